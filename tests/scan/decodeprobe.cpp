@@ -1,0 +1,73 @@
+// Decodes one file for the list in a process of its own and reports what the decode
+// took: the peak resident memory above what the process held before it. The address
+// space is capped (but for the address sanitizer's builds), so a decode gone wrong fails
+// instead of taking the machine.
+//
+//   decodeprobe WARMUP FILE    prints "listed 0|1 grew_kb N"
+//
+// WARMUP, a small picture, is decoded first so the libraries' own start-up is not
+// counted.
+#include "scan/thumbnail.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+using namespace pelmaris::scan;
+
+namespace {
+
+constexpr rlim_t kAddressSpace = rlim_t(4) * 1024 * 1024 * 1024;
+
+qint64 statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+bool decode(const char *path)
+{
+    ThumbnailRequest request;
+    request.path = QFile::decodeName(path);
+    return decodeForList(request).has_value();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: decodeprobe WARMUP FILE\n");
+        return 2;
+    }
+#ifndef __SANITIZE_ADDRESS__ // the address sanitizer reserves terabytes of address space
+    const rlimit limit{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    if (!decode(argv[1])) {
+        std::fprintf(stderr, "decodeprobe: the warm-up picture did not decode\n");
+        return 2;
+    }
+    const qint64 before = statusKb("VmRSS");
+    // Start the peak afresh from here (Linux 4.0 and later); else it stays the
+    // larger of the two, which only makes the figure cautious.
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    reset.close();
+    const bool listed = decode(argv[2]);
+    const qint64 peak = statusKb("VmHWM");
+    std::printf("listed %d grew_kb %lld\n", listed ? 1 : 0, (long long)(peak - before));
+    return 0;
+}

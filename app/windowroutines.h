@@ -3,9 +3,12 @@
 #include "app/formcontrols.h"
 #include "app/formstate.h"
 #include "app/listpage.h"
+#include "app/scanview.h"
 #include "platform/services.h"
 
 #include <QtGlobal>
+
+class QMainWindow;
 
 namespace pelmaris::scan {
 class ImageListModel;
@@ -18,31 +21,28 @@ class ListViewState;
 class PageButtons;
 
 // The window-level routines every command uses: the greyed Close command while busy, the
-// busy cursor, taskbar progress, the list's controls, the selected row. It is also the
-// list as the row commands see it.
-class WindowRoutines : public ListPage {
+// busy cursor, taskbar progress, the list's controls, the selected row. It plays the
+// list as the row commands see it, and the folder page as the work on the list shows
+// itself there.
+class WindowRoutines : public ListPage, public ScanView {
 public:
-    WindowRoutines(const platform::Services &services, FormControls &ui, FormState &state,
-                   ListViewState &list, scan::ImageListModel &model, PageButtons &pageButtons,
-                   CountCaptions &captions);
+    WindowRoutines(const platform::Services &services, QMainWindow *window, FormControls &ui,
+                   FormState &state, ListViewState &list, scan::ImageListModel &model,
+                   PageButtons &pageButtons, CountCaptions &captions);
 
-    void SetCloseEnabled(bool enabled);
+    void SetCloseEnabled(bool enabled) override;
     bool closeEnabled() const { return m_closeEnabled; }
     // Makes `button` a child of `control`, sized and centred over it.
     static void CenterCancelButton(QWidget *button, QWidget *control);
 
     void setBusyCursor(bool busy) override;
-    // Taskbar progress while the window shows it; a maximum of 0 hides it.
-    void setTaskbarProgress(qint64 value, qint64 maximum);
+    void setTaskbarProgress(qint64 value, qint64 maximum) override;
 
-    // Switches the list's controls on or off; on, an empty list keeps them off.
-    void EnableListControls(bool enable);
+    void EnableListControls(bool enable) override;
     // The list's controls as an empty or a filled list leaves them.
     void showListState();
 
-    // What "全選択" does: every row checked ("選択表示(n)") or unchecked ("選択表示"),
-    // and "10%" unchecked without its own action.
-    void checkAllRows(bool all);
+    void checkAllRows(bool all) override;
 
     int rowCount() const;
     const scan::ImageListModel &rows() const override { return m_model; }
@@ -50,11 +50,22 @@ public:
     void selectRow(int row) override;
     void removeRow(int row) override;
     QItemSelectionModel *selection() const override;
+    QString status() const override;
     void setStatus(const QString &text) override;
-    void scrollToTop();
+    void scrollToTop() override;
+
+    void showScanRunning() override;
+    void showScanDone(qint64 found) override;
+    void showBuildDone(int rows) override;
+    void showLoadDone(int rows) override;
+    void setListEnabled(bool enabled) override;
+    void showLeftOut(const QString &leftOut) override;
+    void showFolder(const QString &path) override;
+    void flashWhenInBackground() override;
 
 private:
     platform::Services m_services;
+    QMainWindow *m_window;
     FormControls &m_ui;
     FormState &m_state;
     ListViewState &m_list;

@@ -1,8 +1,9 @@
 #include "scan/plainpng.h"
 
+#include "scan/pngfilter.h"
+
 #include <QtEndian>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -14,50 +15,6 @@ namespace {
 
 constexpr qsizetype kSignatureSize = 8;
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-
-int paeth(int a, int b, int c)
-{
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
-}
-
-// Undoes one row's filter in place; `previous` is the row above, unfiltered (zeros for
-// the first). False for an unknown filter.
-bool unfilter(uchar filter, uchar *row, const uchar *previous, qsizetype length, int bpp)
-{
-    switch (filter) {
-    case 0:
-        return true;
-    case 1:
-        for (qsizetype i = bpp; i < length; ++i)
-            row[i] = uchar(row[i] + row[i - bpp]);
-        return true;
-    case 2:
-        for (qsizetype i = 0; i < length; ++i)
-            row[i] = uchar(row[i] + previous[i]);
-        return true;
-    case 3:
-        for (qsizetype i = 0; i < length; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            row[i] = uchar(row[i] + ((left + previous[i]) >> 1));
-        }
-        return true;
-    case 4:
-        for (qsizetype i = 0; i < length; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            const int upperLeft = i >= bpp ? previous[i - bpp] : 0;
-            row[i] = uchar(row[i] + paeth(left, previous[i], upperLeft));
-        }
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -165,7 +122,7 @@ PlainPng readPlainPng(const QByteArray &png, int maxEdge, const QString &uri)
     const uchar *previous = zeros.data();
     for (quint32 y = 0; y < height; ++y) {
         uchar *row = rows + qsizetype(y) * (stride + 1);
-        if (!unfilter(row[0], row + 1, previous, stride, channels)) {
+        if (!unfilterPngRow(row[0], row + 1, previous, stride, channels)) {
             out.status = Status::Refused;
             return out;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRgb>
 #include <QSize>
 
 #include <atomic>
@@ -14,8 +15,10 @@ namespace pelmaris::scan {
 // is reduced as it is read, averaging blocks of k x k pixels into the small picture, so
 // a wallpaper is never held at full size, and a cancel ends the decode between rows.
 // Every colour type and depth reads as 8-bit RGB32 or ARGB32_Premultiplied, without
-// gamma correction, as the generic reader shows them. Interlaced pictures, whose rows
-// come in seven passes over the whole picture, are left to the generic reader.
+// gamma correction, as the generic reader shows them. The common forms (8 or 16 bits,
+// grey or colour, no palette or transparency key) are unfiltered by this reader itself,
+// interlaced ones too, whose seven passes are summed into the reduced picture; other
+// interlaced pictures are left to the generic reader.
 class PngReader {
 public:
     // Reads from `device` (from its current position); `cancel` may be null.
@@ -25,7 +28,8 @@ public:
     PngReader &operator=(const PngReader &) = delete;
 
     // Whether a file starting with `head` (its first 33 bytes) is a PNG this reader
-    // reduces while reading: a PNG signature and header, not interlaced.
+    // may reduce while reading: a PNG signature and header, not interlaced or in one of
+    // the forms it unfilters itself (readHeader has the last word).
     static bool reads(const QByteArray &head);
 
     // Reads the chunks up to the pixel data; false when this is no PNG the library
@@ -50,6 +54,9 @@ public:
 
 private:
     struct State;
+    struct Rows;
+    bool readOwnRows(QRgb *row, quint32 *sums, QImage &image, int k);
+    bool readInterlacedRows(QRgb *row, QImage &image, int k);
     std::unique_ptr<State> d;
 };
 

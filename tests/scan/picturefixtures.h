@@ -170,8 +170,9 @@ inline QByteArray pngChunk(const char *type, const QByteArray &data)
     return out + crc;
 }
 
-// An 8-bit grey PNG of one shade, any size, deflated row by row. Interlaced, it is
-// decoded whole, where a plain one is reduced row by row.
+// An 8-bit grey PNG of one shade, any size, deflated row by row. Interlaced, it also
+// carries a transparency key (of another shade): a form decoded whole, where a plain
+// one is reduced row by row.
 inline bool writeFlatPng(const QString &path, QSize size, uchar shade = 200,
                          bool interlaced = false)
 {
@@ -214,6 +215,7 @@ inline bool writeFlatPng(const QString &path, QSize size, uchar shade = 200,
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+                      (interlaced ? pngChunk("tRNS", QByteArray(2, '\0')) : QByteArray()) +
                       pngChunk("IDAT", idat) + pngChunk("IEND", {})) > 0;
 }
 

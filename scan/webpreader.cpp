@@ -161,12 +161,16 @@ QImage WebpReader::read(QSize minimum)
     if (!decoder)
         return QImage();
     QByteArray piece = std::move(d->head);
+    qint64 given = 0;
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     while (status == VP8_STATUS_SUSPENDED && !piece.isEmpty() && !d->cancelled()) {
         status = WebPIAppend(decoder, reinterpret_cast<const uint8_t *>(piece.constData()),
                              size_t(piece.size()));
+        given += piece.size();
+        // Pieces as large as all given so far: the decoder copies what it holds into a
+        // larger buffer as each arrives, which pieces of one size make quadratic.
         if (status == VP8_STATUS_SUSPENDED)
-            piece = d->device->read(kChunk);
+            piece = d->device->read(std::max(kChunk, given));
     }
     WebPIDelete(decoder);
     WebPFreeDecBuffer(&config.output);

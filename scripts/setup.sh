@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool openbox
   dbus-daemon at-spi2-core
   chromium
-  libjpeg-turbo-progs libvips-tools imagemagick
+  libjpeg-turbo-progs libvips-tools imagemagick webp-pixbuf-loader
 )
 
 missing=()

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include <cerrno>
@@ -98,7 +99,17 @@ bool ProgramStarter::start(const QString &program, const QStringList &arguments,
     }
 
     // The watcher reaps the program whenever it ends, so that it leaves no zombie behind.
-    std::thread([pid, shared = m_shared, exit = EarlyExit{program, parameters, 0, {}}]() mutable {
+    // Without a thread to spare the program still runs, unwatched: a start is no failure.
+    try {
+        watch(pid, EarlyExit{program, parameters, 0, {}});
+    } catch (const std::system_error &) {
+    }
+    return true;
+}
+
+void ProgramStarter::watch(pid_t pid, EarlyExit exit)
+{
+    std::thread([pid, shared = m_shared, exit = std::move(exit)]() mutable {
         const auto started = std::chrono::steady_clock::now();
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -116,7 +127,6 @@ bool ProgramStarter::start(const QString &program, const QStringList &arguments,
             shared->receiver, [handler = shared->handler, exit] { handler(exit); },
             Qt::QueuedConnection);
     }).detach();
-    return true;
 }
 
 } // namespace pelmaris::platform

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 
@@ -30,6 +32,8 @@ public:
 
 private:
     struct Shared;
+    // Reaps the program on a thread of its own and reports an early failure.
+    void watch(pid_t pid, EarlyExit exit);
     std::shared_ptr<Shared> m_shared;
 };
 

@@ -18,6 +18,10 @@ winepath_of() { echo "Z:${1//\//\\}"; }
 export WINEPATH="$(winepath_of "$kits/qt6-mingw/bin");$(winepath_of /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winepath_of /usr/x86_64-w64-mingw32/lib)"
 export WINEQT_PLUGIN_PATH="$(winepath_of "$kits/qt6-mingw/plugins")"
 export WINEQT_QPA_FONTDIR="$(winepath_of "$build/wine-fonts")"
+# Wine's recycle bin is the freedesktop trash under XDG_DATA_HOME, whose parent it does not
+# make: a fresh account has no ~/.local/share. The tests' trash stays in the build folder.
+export XDG_DATA_HOME=$build/wine-data
+mkdir -p "$XDG_DATA_HOME"
 while IFS='=' read -r name value; do
   case $name in QT_*) export "WINE$name=$value" ;; esac
 done < <(env)

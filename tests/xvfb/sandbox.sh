@@ -16,14 +16,24 @@ start_program() {
   local program="$1"
   shift
   [ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
+  # xvfb-run can hand over before its server answers when it had to retry on another
+  # display number (the previous check's server still going away).
+  local tries=0
+  until xwininfo -root >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    [ "$tries" -le 200 ] || { echo "FAIL: the X server at $DISPLAY does not answer"; exit 1; }
+    sleep 0.1
+  done
   "$program" "$@" >"$sandbox/out.log" 2>&1 &
   pid=$!
 }
 
-# Prints the id of the main window once it maps; empty after two minutes.
+# Prints the id of the main window once it maps; empty after two minutes, or as soon as
+# the program started by start_program has ended.
 wait_for_window() {
   local id=""
   for _ in $(seq 1 1200); do
+    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || break
     id=$(xwininfo -root -tree 2>/dev/null | grep -F '"ペルマリス"' | awk '{print $1}' | head -n 1 || true)
     [ -n "$id" ] && break
     sleep 0.1

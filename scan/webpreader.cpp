@@ -112,8 +112,8 @@ qint64 WebpReader::memoryNeed(QSize minimum, qint64 fileBytes) const
 {
     const QSize out = scaledSize(minimum);
     const qint64 pixels = qint64(d->features.width) * d->features.height;
-    // The decoder keeps the file in a buffer it grows as pieces arrive, which for a moment
-    // holds it twice.
+    // The file is held in a buffer that grows as pieces arrive, which for a moment holds
+    // it twice.
     qint64 bytes =
         kLibraryOverhead + 2 * fileBytes + kChunk + qint64(out.width()) * out.height() * 4;
     if (d->features.format != 1) {
@@ -160,17 +160,20 @@ QImage WebpReader::read(QSize minimum)
     WebPIDecoder *decoder = WebPIDecode(nullptr, 0, &config);
     if (!decoder)
         return QImage();
-    QByteArray piece = std::move(d->head);
-    qint64 given = 0;
+    // The decoder reads the file where it lies in `data`, which grows a piece at a time;
+    // fed with WebPIUpdate it copies nothing, so small pieces cost no more than large ones
+    // and a cancel is seen between any two.
+    QByteArray data = std::move(d->head);
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
-    while (status == VP8_STATUS_SUSPENDED && !piece.isEmpty() && !d->cancelled()) {
-        status = WebPIAppend(decoder, reinterpret_cast<const uint8_t *>(piece.constData()),
-                             size_t(piece.size()));
-        given += piece.size();
-        // Pieces as large as all given so far: the decoder copies what it holds into a
-        // larger buffer as each arrives, which pieces of one size make quadratic.
-        if (status == VP8_STATUS_SUSPENDED)
-            piece = d->device->read(std::max(kChunk, given));
+    while (!d->cancelled()) {
+        status = WebPIUpdate(decoder, reinterpret_cast<const uint8_t *>(data.constData()),
+                             size_t(data.size()));
+        if (status != VP8_STATUS_SUSPENDED)
+            break;
+        const QByteArray piece = d->device->read(kChunk);
+        if (piece.isEmpty())
+            break;
+        data += piece;
     }
     WebPIDelete(decoder);
     WebPFreeDecBuffer(&config.output);

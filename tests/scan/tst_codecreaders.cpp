@@ -9,13 +9,16 @@
 
 #include "fixtures.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <cmath>
 
 using namespace pelmaris::scan;
@@ -68,6 +71,30 @@ QByteArray le24(int value)
     out[2] = char((value >> 16) & 0xff);
     return out;
 }
+
+// A buffer that raises the cancel flag once `after` bytes have been read from it.
+class CancellingBuffer : public QBuffer {
+public:
+    CancellingBuffer(QByteArray *data, qint64 after, std::atomic<bool> *cancel)
+        : QBuffer(data), m_after(after), m_cancel(cancel)
+    {
+    }
+    qint64 given = 0;
+
+protected:
+    qint64 readData(char *out, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(out, maxSize);
+        given += std::max<qint64>(n, 0);
+        if (given >= m_after)
+            m_cancel->store(true);
+        return n;
+    }
+
+private:
+    qint64 m_after;
+    std::atomic<bool> *m_cancel;
+};
 
 // An animation of one-colour frames, each the VP8L chunk of a lossless still.
 QByteArray animatedWebp(QSize size, const QList<QColor> &frames)
@@ -234,6 +261,30 @@ private Q_SLOTS:
             QVERIFY(std::abs(qRed(pixel) - qRed(centre)) < 24);
             QVERIFY(std::abs(qBlue(pixel) - qBlue(centre)) < 24);
         }
+    }
+
+    // A cancel during a WebP decode ends it within a piece, long before the file's end.
+    void webpCancelEndsTheDecodeSoon()
+    {
+        QImage noise(1500, 1000, QImage::Format_RGB32);
+        QRandomGenerator random(7);
+        for (int y = 0; y < noise.height(); ++y)
+            random.fillRange(reinterpret_cast<quint32 *>(noise.scanLine(y)), noise.width());
+        QByteArray file;
+        QBuffer out(&file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QImageWriter writer(&out, "webp");
+        writer.setQuality(100); // lossless: megabytes of noise
+        QVERIFY(writer.write(noise));
+        QVERIFY(file.size() > 2 * 1024 * 1024);
+
+        std::atomic<bool> cancel{false};
+        CancellingBuffer device(&file, 256 * 1024, &cancel);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        WebpReader reader(&device, &cancel);
+        QVERIFY(reader.readHeader());
+        QVERIFY(reader.read(QSize(96, 96)).isNull());
+        QVERIFY2(device.given < 512 * 1024, qPrintable(QString::number(device.given)));
     }
 
     // A PNG cut short in its pixel data, or with its pixel data damaged, is no row, as

@@ -27,9 +27,6 @@ int paeth(int a, int b, int c)
 
 #ifdef PELMARIS_PNG_SSE2
 
-// One pixel's bytes in the low lanes of a vector, and back; a whole number of bytes so
-// nothing past the row is touched. Odd widths are put together from power-of-two pieces
-// in a register: a copy through memory would stall each pixel on the one before.
 // The unsigned integer of exactly `Bytes` bytes (1, 2, 4 or 8).
 template <int Bytes>
 using Piece = std::conditional_t<
@@ -37,6 +34,9 @@ using Piece = std::conditional_t<
     std::conditional_t<Bytes == 2, std::uint16_t,
                        std::conditional_t<Bytes == 4, std::uint32_t, std::uint64_t>>>;
 
+// One pixel's bytes in the low lanes of a vector, and back; a whole number of bytes so
+// nothing past the row is touched. Odd widths are put together from power-of-two pieces
+// in a register: a copy through memory would stall each pixel on the one before.
 template <int Bpp> std::uint64_t loadBytes(const uchar *p)
 {
     if constexpr (Bpp == 1 || Bpp == 2 || Bpp == 4 || Bpp == 8) {

@@ -112,8 +112,8 @@ qint64 WebpReader::memoryNeed(QSize minimum, qint64 fileBytes) const
 {
     const QSize out = scaledSize(minimum);
     const qint64 pixels = qint64(d->features.width) * d->features.height;
-    // The file is held in a buffer that grows as pieces arrive, which for a moment holds
-    // it twice.
+    // The file is held once where its size is known; otherwise in a buffer that grows as
+    // pieces arrive, which for a moment holds it twice.
     qint64 bytes =
         kLibraryOverhead + 2 * fileBytes + kChunk + qint64(out.width()) * out.height() * 4;
     if (d->features.format != 1) {
@@ -164,6 +164,10 @@ QImage WebpReader::read(QSize minimum)
     // fed with WebPIUpdate it copies nothing, so small pieces cost no more than large ones
     // and a cancel is seen between any two.
     QByteArray data = std::move(d->head);
+    // Room for the whole file at once where its size is known (the budget counts it):
+    // growing by copies would hold its first part twice and more.
+    if (!d->device->isSequential())
+        data.reserve(data.size() + std::max<qint64>(0, d->device->size() - d->device->pos()));
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     while (!d->cancelled()) {
         status = WebPIUpdate(decoder, reinterpret_cast<const uint8_t *>(data.constData()),

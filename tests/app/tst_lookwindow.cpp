@@ -166,6 +166,10 @@ void TestLookWindow::firstStartShowsWhereToBegin()
     const QString desktop = w.fake.folders.path(SpecialFolder::Desktop);
     for (const char *name : {"one", "two", "three"})
         QVERIFY(QDir().mkpath(desktop + u'/' + QLatin1String(name)));
+    // Folders after the desktop's, so that there is room to scroll it to the top whatever
+    // else the system's temp folder holds below it.
+    for (int i = 0; i < 40; ++i)
+        QVERIFY(QDir().mkpath(w.fake.root() + QStringLiteral("/zz%1").arg(i)));
     QVERIFY(w.show());
 
     // The start folder heads the tree, its sub-folders below it in view.

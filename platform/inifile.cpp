@@ -248,6 +248,14 @@ void IniFile::rebuildIndex()
         indexBlock(b);
 }
 
+qsizetype IniFile::keptLength(const Raw &raw) const
+{
+    // A UTF-16 file may end in a stray byte, which decodes to nothing: written back, it
+    // would shift every line after it by one byte, and so on at every save.
+    const bool utf16 = m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE;
+    return utf16 ? raw.length & ~qsizetype(1) : raw.length;
+}
+
 QByteArray IniFile::serializeAs(TextEncoding encoding, bool *exact) const
 {
     bool allExact = true;
@@ -257,7 +265,7 @@ QByteArray IniFile::serializeAs(TextEncoding encoding, bool *exact) const
     const QByteArray eol = encodeWithoutBom(QStringLiteral("\r\n"), encoding);
     const auto put = [&](const Raw &raw, const auto &freshText) {
         if (raw.begin >= 0) {
-            out.append(m_source.constData() + raw.begin, raw.length);
+            out.append(m_source.constData() + raw.begin, keptLength(raw));
         } else {
             bool ok = true;
             out += encodeWithoutBom(freshText(), encoding, &ok);
@@ -311,7 +319,8 @@ qint64 IniFile::blockBytes(const Block &block) const
     const qint64 eol =
         m_encoding == TextEncoding::Utf16LE || m_encoding == TextEncoding::Utf16BE ? 4 : 2;
     const auto size = [&](const Raw &raw, const QString &fresh) {
-        return (raw.begin >= 0 ? raw.length : encodeWithoutBom(fresh, m_encoding).size()) + eol;
+        return (raw.begin >= 0 ? keptLength(raw) : encodeWithoutBom(fresh, m_encoding).size()) +
+               eol;
     };
     qint64 bytes = 0;
     if (block.hasHeader)

@@ -117,6 +117,8 @@ private:
     void indexBlock(int block);
     void rebuildIndex();
     QByteArray serializeAs(TextEncoding encoding, bool *exact) const;
+    // The bytes of a kept line that are written back.
+    qsizetype keptLength(const Raw &raw) const;
     // About what a block adds to the file in the encoding it was read in.
     qint64 blockBytes(const Block &block) const;
 

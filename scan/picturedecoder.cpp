@@ -216,15 +216,14 @@ bool PictureDecoder::open()
             return false;
     }
     if (PngReader::reads(d->head)) {
+        // What this reader refuses, it refuses for the file's sake or for safety: the
+        // generic reader would only allocate what the file declares before finding out.
         d->png = std::make_unique<PngReader>(&file, d->cancel);
-        if (d->png->readHeader()) {
-            d->format = "png";
-            d->stored = d->png->size();
-            return true;
-        }
-        d->png.reset();
-        if (!file.seek(0))
+        if (!d->png->readHeader())
             return false;
+        d->format = "png";
+        d->stored = d->png->size();
+        return true;
     }
     d->device = std::make_unique<CancellableDevice>(&file, d->cancel);
     d->device->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -350,7 +349,10 @@ PictureDecoder::Decoded PictureDecoder::decode(QSize minimum, DecodeBudget &budg
         result.memory = budget.reserve(need, d->cancel, &why);
         if (!result.memory)
             return refused(why);
-        return decoded(d->png->read(minimumStored));
+        QImage image = d->png->read(minimumStored);
+        if (image.isNull() && d->png->ranOutOfMemory() && !d->cancelled())
+            return refused(DecodeBudget::Refusal::NeverFits);
+        return decoded(std::move(image));
     }
     QSize decodeSize = d->stored;
     qint64 need = 0;

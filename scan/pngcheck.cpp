@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <array>
+#include <limits>
 
 #include <zlib.h>
 
@@ -11,44 +12,86 @@ namespace pelmaris::scan {
 namespace {
 
 constexpr qsizetype kSignature = 8;
+constexpr qint64 kMaxSide = 0x7fffffff;
+constexpr qint64 kHuge = std::numeric_limits<qint64>::max();
 
+// One row's bytes with its filter byte; sides are below 2^31 and pixels at most 64 bits,
+// so this stays below 2^38.
 qint64 rowBytes(qint64 width, qint64 bitsPerPixel)
 {
     return width > 0 ? 1 + (width * bitsPerPixel + 7) / 8 : 0;
 }
 
+// rows * bytes, or kHuge when that does not fit.
+qint64 timesOrHuge(qint64 rows, qint64 bytes)
+{
+    return bytes != 0 && rows > kHuge / bytes ? kHuge : rows * bytes;
+}
+
 } // namespace
+
+bool isPngSignature(const QByteArray &head)
+{
+    return head.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+}
+
+int PngHeader::channels() const
+{
+    switch (colorType) {
+    case 2: // RGB
+        return 3;
+    case 4: // grey and alpha
+        return 2;
+    case 6: // RGBA
+        return 4;
+    default: // grey, palette
+        return 1;
+    }
+}
+
+std::optional<PngHeader> readPngHeader(const QByteArray &head)
+{
+    if (head.size() < 33 || !isPngSignature(head) ||
+        qFromBigEndian<quint32>(head.constData() + 8) != 13 || head.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto *ihdr = reinterpret_cast<const uchar *>(head.constData()) + 16;
+    PngHeader header;
+    header.width = qFromBigEndian<quint32>(ihdr);
+    header.height = qFromBigEndian<quint32>(ihdr + 4);
+    header.depth = ihdr[8];
+    header.colorType = ihdr[9];
+    header.interlaced = ihdr[12] == 1;
+    const int depth = header.depth;
+    bool depthFits = false;
+    switch (header.colorType) {
+    case 0:
+        depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        break;
+    case 3:
+        depthFits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        depthFits = depth == 8 || depth == 16;
+        break;
+    default:
+        break;
+    }
+    if (!depthFits || header.width < 1 || header.width > kMaxSide || header.height < 1 ||
+        header.height > kMaxSide || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1)
+        return std::nullopt;
+    return header;
+}
 
 qint64 pngRowBytes(const QByteArray &head)
 {
-    if (head.size() < 33 || !head.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n")) ||
-        head.mid(12, 4) != "IHDR")
+    const std::optional<PngHeader> header = readPngHeader(head);
+    if (!header)
         return -1;
-    const auto *ihdr = reinterpret_cast<const uchar *>(head.constData()) + 16;
-    const qint64 width = qFromBigEndian<quint32>(ihdr);
-    const qint64 height = qFromBigEndian<quint32>(ihdr + 4);
-    const int depth = ihdr[8];
-    int channels;
-    switch (ihdr[9]) {
-    case 0: // grey
-    case 3: // palette
-        channels = 1;
-        break;
-    case 2: // RGB
-        channels = 3;
-        break;
-    case 4: // grey and alpha
-        channels = 2;
-        break;
-    case 6: // RGBA
-        channels = 4;
-        break;
-    default:
-        return -1;
-    }
-    const qint64 bits = qint64(channels) * depth;
-    if (ihdr[12] == 0)
-        return height * rowBytes(width, bits);
+    const qint64 bits = header->bitsPerPixel();
+    if (!header->interlaced)
+        return timesOrHuge(header->height, rowBytes(header->width, bits));
     // Adam7: seven passes over sub-pictures, each row with its own filter byte.
     struct Pass {
         int x, y, dx, dy;
@@ -62,11 +105,32 @@ qint64 pngRowBytes(const QByteArray &head)
                                           {0, 1, 1, 2}}};
     qint64 total = 0;
     for (const Pass &p : passes) {
-        const qint64 w = width > p.x ? (width - p.x + p.dx - 1) / p.dx : 0;
-        const qint64 h = height > p.y ? (height - p.y + p.dy - 1) / p.dy : 0;
-        total += h * rowBytes(w, bits);
+        const qint64 w = header->width > p.x ? (header->width - p.x + p.dx - 1) / p.dx : 0;
+        const qint64 h = header->height > p.y ? (header->height - p.y + p.dy - 1) / p.dy : 0;
+        const qint64 pass = timesOrHuge(h, rowBytes(w, bits));
+        if (pass > kHuge - total)
+            return kHuge;
+        total += pass;
     }
     return total;
+}
+
+bool pngChunksFit(const QByteArray &png)
+{
+    if (!isPngSignature(png))
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(png.constData());
+    for (qsizetype at = kSignature; at < png.size();) {
+        if (png.size() - at < 12)
+            return false;
+        const qint64 length = qFromBigEndian<quint32>(data + at);
+        if (length > png.size() - at - 12)
+            return false;
+        if (png.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + length;
+    }
+    return true;
 }
 
 bool pngInflatesBeyondItsRows(const QByteArray &png)

@@ -113,11 +113,13 @@ bool samePreciseTime(const QString &text, qint64 expected, bool required)
     return sameNumber(text, expected);
 }
 
-// A PNG of another shape than thumbnailers write, through the generic reader: null when it
-// is larger than edge x edge, notes another file before its pixels, or inflates beyond
-// its rows.
+// A PNG of another shape than thumbnailers write, through the generic reader: null when a
+// chunk runs past its end, it is larger than edge x edge, notes another file before its
+// pixels, or inflates beyond its rows.
 QImage readGeneric(QByteArray &bytes, int edge, const QString &expectedUri)
 {
+    if (!pngChunksFit(bytes))
+        return QImage();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
@@ -318,7 +320,8 @@ QSize ThumbnailCache::checkSized(const QString &file, int edge, const QByteArray
 {
     const qint64 maxBytes = qint64(edge) * edge * 8 + 1024 * 1024;
     platform::ReadResult read = m_fileSystem.readSmallFile(file, maxBytes);
-    if (read.status != platform::ReadStatus::Ok)
+    // The generic reader allocates what a chunk declares before it finds the file shorter.
+    if (read.status != platform::ReadStatus::Ok || !pngChunksFit(read.bytes))
         return QSize();
     QBuffer buffer(&read.bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -330,7 +333,10 @@ QSize ThumbnailCache::checkSized(const QString &file, int edge, const QByteArray
     QString mtime = reader.text(kMTimeKey);
     QString bytes = reader.text(kSizeKey);
     if (uriText.isEmpty() || mtime.isEmpty()) {
-        // Texts written after the pixels are only reached by reading the pixels.
+        // Texts written after the pixels are only reached by reading the pixels, which
+        // must not go on past the rows.
+        if (pngInflatesBeyondItsRows(read.bytes))
+            return QSize();
         const QImage image = reader.read();
         if (image.isNull())
             return QSize();

@@ -108,6 +108,9 @@ int jpegScans(const QByteArray &jpeg)
 // decodes it whole, by the generic reader, without the checks the decoder makes.
 qint64 embeddedPictureBytes(const QByteArray &bytes)
 {
+    // A chunk longer than the picture would be allocated before the reader found out.
+    if (isPngSignature(bytes) && !pngChunksFit(bytes))
+        return -1;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);

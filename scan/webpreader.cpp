@@ -146,8 +146,7 @@ QImage WebpReader::read(QSize minimum)
         config.options.scaled_width = out.width();
         config.options.scaled_height = out.height();
     }
-    // Straight into the picture's rows, in its own byte order; without alpha the
-    // decoder writes it opaque, which RGB32 wants.
+    // Straight into the picture's rows, in its own byte order.
     if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)
         config.output.colorspace = alpha ? MODE_bgrA : MODE_BGRA;
     else
@@ -185,6 +184,15 @@ QImage WebpReader::read(QSize minimum)
     // decodes only whole files, took that for damage, and so does this.
     if (status != VP8_STATUS_OK || d->cancelled())
         return QImage();
+    // A lossless picture whose header says it has no alpha may still carry some in its
+    // pixels, and the decoder writes them as they are: RGB32 wants them opaque.
+    if (!alpha) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] |= 0xff000000u;
+        }
+    }
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void programSection();
 
     void closeRewritesWhatStartRead();
+    void oddLengthUtf16FileSurvivesEveryClose_data();
+    void oddLengthUtf16FileSurvivesEveryClose();
     void closeLeavesUnreadFilesAlone_data();
     void closeLeavesUnreadFilesAlone();
     void closeOnAFullDiskKeepsTheFile();
@@ -423,6 +426,39 @@ void TestSettings::closeRewritesWhatStartRead()
     QCOMPARE(back.readString("PROGRAM", "IniFile", {}), path);
     QCOMPARE(back.readString("PROGRAM", "Version", {}), pelmaris::program::VersionLabel);
     QCOMPARE(back.readInteger("OPTION", "RangeVal", 0), 30);
+}
+
+void TestSettings::oddLengthUtf16FileSurvivesEveryClose_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("UTF-16LE") << true;
+    QTest::newRow("UTF-16BE") << false;
+}
+
+// A UTF-16 file whose last line ends in one stray byte: the lines the program adds after
+// it must not be shifted by that byte, at the first close or any later one.
+void TestSettings::oddLengthUtf16FileSurvivesEveryClose()
+{
+    QFETCH(bool, littleEndian);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Pelmaris.ini"));
+    const ProgramInfo info = programInfo("/opt/p/Pelmaris", QDateTime::currentDateTime());
+    QStringEncoder encoder(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    const QByteArray text = encoder.encode(QStringLiteral("[OPTION]\r\nRangeVal=0x1E\r\n\r\n"
+                                                          "[Mine]\r\nname=日本語"));
+    QVERIFY(writeFile(path, QByteArray(littleEndian ? "\xFF\xFE" : "\xFE\xFF") + text + 'x'));
+    for (int close = 1; close <= 2; ++close) {
+        const SettingsLoad loaded = loadSettingsFile(path, context());
+        QCOMPARE(loaded.status, ReadStatus::Ok);
+        QCOMPARE(loaded.settings.options.rangeVal, 30);
+        QCOMPARE(saveSettingsFile(path, loaded.settings, info, loaded), QString());
+        const IniFile back = IniFile::load(path);
+        QCOMPARE(back.sectionNames(), QStringList({"Mine", "PROGRAM", "POSITION", "OPTION"}));
+        QCOMPARE(back.readString("Mine", "name", {}), QStringLiteral("日本語"));
+        QCOMPARE(back.readString("PROGRAM", "IniFile", {}), path);
+        QCOMPARE(back.readInteger("OPTION", "RangeVal", 0), 30);
+        QCOMPARE(readFile(path).size() % 2, 0);
+    }
 }
 
 void TestSettings::closeLeavesUnreadFilesAlone_data()

@@ -219,11 +219,112 @@ inline bool writeFlatPng(const QString &path, QSize size, uchar shade = 200,
                       pngChunk("IDAT", idat) + pngChunk("IEND", {})) > 0;
 }
 
-// An RGB PNG of `image` with the texts before the pixels, whose pixel data goes on
-// after the last row with `trailing` more bytes (zeros, which deflate packs tightly).
+// The 41-byte PNG: the signature, the header of a 1 x 1 picture, and the head of a chunk
+// of `type` declaring `length` bytes, with none of them there.
+inline QByteArray pngDeclaringChunk(const char *type, quint32 length)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(1, ihdr.data());
+    qToBigEndian<quint32>(1, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 2; // RGB
+    QByteArray head(4, '\0');
+    qToBigEndian<quint32>(length, head.data());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + head + type;
+}
+
+// Where each chunk of a PNG lies: its offset, type and data length.
+struct PngChunkAt {
+    qsizetype at;
+    QByteArray type;
+    quint32 length;
+};
+
+inline QList<PngChunkAt> pngChunkList(const QByteArray &png)
+{
+    QList<PngChunkAt> chunks;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        chunks.append({at, png.mid(at + 4, 4), length});
+        at += 12 + qsizetype(length);
+    }
+    return chunks;
+}
+
+// `png` with the checksum of its last chunk of `type` spoilt.
+inline QByteArray withBadChecksum(QByteArray png, const char *type)
+{
+    qsizetype crc = -1;
+    for (const PngChunkAt &chunk : pngChunkList(png))
+        if (chunk.type == type)
+            crc = chunk.at + 8 + qsizetype(chunk.length);
+    if (crc >= 0)
+        png[crc] = char(png[crc] ^ 0x5a);
+    return png;
+}
+
+// A 1 x 1 interlaced palette PNG whose pixel data holds its row and then `zeros` bytes
+// of zeros, split into chunks of `chunkBytes`: a few megabytes that inflate to
+// gigabytes, yet a sound file. Made in no time: after a full flush the compressor starts
+// afresh, so one compressed megabyte of zeros repeats as it is, and the stream's check
+// is combined from the pieces'.
+inline QByteArray pngWithInflateTail(qint64 zeros, qsizetype chunkBytes = 64 * 1024)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::vector<char> out(1 << 16);
+    const auto feed = [&](const QByteArray &data) {
+        QByteArray packed;
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        z.avail_in = uInt(data.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, Z_FULL_FLUSH);
+            packed.append(out.data(), qsizetype(out.size() - z.avail_out));
+        } while (z.avail_out == 0);
+        return packed;
+    };
+    const QByteArray row(2, '\0'); // no filter, palette index 0
+    const QByteArray zeroPiece(kPiece, '\0');
+    QByteArray stream = feed(row);
+    const QByteArray piece = feed(zeroPiece);
+    deflateEnd(&z);
+    const auto *rowBytes = reinterpret_cast<const Bytef *>(row.constData());
+    uLong check = adler32(adler32(0, nullptr, 0), rowBytes, uInt(row.size()));
+    const uLong pieceCheck =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(zeroPiece.constData()),
+                uInt(kPiece));
+    for (qint64 n = 0; n < zeros / kPiece; ++n) {
+        stream += piece;
+        check = adler32_combine(check, pieceCheck, kPiece);
+    }
+    // An empty final block with fixed codes, then the check.
+    stream += QByteArray("\x03\x00", 2);
+    QByteArray trailer(4, '\0');
+    qToBigEndian<quint32>(quint32(check), trailer.data());
+    stream += trailer;
+
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(1, ihdr.data());
+    qToBigEndian<quint32>(1, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 3;  // palette
+    ihdr[12] = 1; // interlaced
+    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+                     pngChunk("PLTE", QByteArray("\xff\x00\x00", 3));
+    for (qsizetype at = 0; at < stream.size(); at += chunkBytes)
+        png += pngChunk("IDAT", stream.mid(at, chunkBytes));
+    return png + pngChunk("IEND", {});
+}
+
+// An RGB PNG of `image` with the texts before the pixels (or after them), whose pixel
+// data goes on after the last row with `trailing` more bytes (zeros, which deflate packs
+// tightly).
 inline QByteArray pngWithTrailingData(const QImage &image,
                                       const QList<std::pair<QByteArray, QByteArray>> &texts,
-                                      qint64 trailing)
+                                      qint64 trailing, bool textsAfterPixels = false)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray ihdr(13, '\0');
@@ -255,10 +356,12 @@ inline QByteArray pngWithTrailingData(const QImage &image,
         feed(zeros.left(qsizetype(std::min<qint64>(left, zeros.size()))), Z_NO_FLUSH);
     feed({}, Z_FINISH);
     deflateEnd(&z);
-    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+    QByteArray textChunks;
     for (const auto &[key, value] : texts)
-        png += pngChunk("tEXt", key + '\0' + value);
-    return png + pngChunk("IDAT", idat) + pngChunk("IEND", {});
+        textChunks += pngChunk("tEXt", key + '\0' + value);
+    const QByteArray pixels = pngChunk("IDAT", idat);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
+           (textsAfterPixels ? pixels + textChunks : textChunks + pixels) + pngChunk("IEND", {});
 }
 
 // `stored` as a JPEG carrying the EXIF orientation tag.

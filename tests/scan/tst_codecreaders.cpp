@@ -263,6 +263,52 @@ private Q_SLOTS:
         }
     }
 
+    // A lossless picture whose header says it has no alpha, while its pixels carry some,
+    // reads as RGB32 with every pixel opaque, whole or scaled.
+    void webpWithoutAlphaInItsHeaderIsOpaque_data()
+    {
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("whole") << QSize();
+        QTest::newRow("scaled") << QSize(40, 30);
+    }
+
+    void webpWithoutAlphaInItsHeaderIsOpaque()
+    {
+        QFETCH(QSize, minimum);
+        if (!WebpReader::isAvailable())
+            QSKIP("WebP goes through the generic reader in this build");
+        QImage translucent(160, 120, QImage::Format_ARGB32);
+        translucent.fill(qRgba(200, 40, 40, 60));
+        QByteArray file;
+        QBuffer out(&file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QImageWriter writer(&out, "webp");
+        writer.setQuality(100); // lossless
+        QVERIFY(writer.write(translucent));
+        // The lossless header's "alpha is used" bit, after its signature and two 14-bit
+        // sides; and the extended header's alpha flag where there is one.
+        const qsizetype vp8l = file.indexOf("VP8L");
+        QVERIFY(vp8l > 0);
+        QCOMPARE(uchar(file[vp8l + 8]), uchar(0x2f));
+        file[vp8l + 12] = char(file[vp8l + 12] & ~0x10);
+        const qsizetype vp8x = file.indexOf("VP8X");
+        if (vp8x > 0)
+            file[vp8x + 8] = char(file[vp8x + 8] & ~0x10);
+        QBuffer device(&file);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        WebpReader reader(&device);
+        QVERIFY(reader.readHeader());
+        QVERIFY(!reader.hasAlpha());
+        const QImage image = reader.read(minimum);
+        QCOMPARE(image.format(), QImage::Format_RGB32);
+        // pixel() would make any RGB32 pixel opaque: the stored bytes are checked.
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                QCOMPARE(qAlpha(line[x]), 255);
+        }
+    }
+
     // A cancel during a WebP decode ends it within a piece, long before the file's end.
     void webpCancelEndsTheDecodeSoon()
     {

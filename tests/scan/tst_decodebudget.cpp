@@ -1,8 +1,11 @@
+#include "scan/budgetedallocator.h"
 #include "scan/decodebudget.h"
 
 #include <QTest>
 
 #include <thread>
+
+#include <zlib.h>
 
 using namespace pelmaris::scan;
 
@@ -112,6 +115,42 @@ private Q_SLOTS:
         QVERIFY(small.finishes());
         QVERIFY(large.held && small.held);
         QCOMPARE(budget.inUse(), qint64(55));
+    }
+
+    // A library handed the allocator's hooks holds no more than its share, and all it
+    // took is counted back: here the inflater, whose window does not fit in 16 KiB.
+    void libraryAllocationsStayWithinTheirShare()
+    {
+        const QByteArray packed = qCompress(QByteArray(100000, 'x')).mid(4);
+        QByteArray out(100000, '\0');
+        const auto inflateWithin = [&](BudgetedAllocator &memory) {
+            z_stream z{};
+            z.zalloc = BudgetedAllocator::zlibAllocateHook;
+            z.zfree = BudgetedAllocator::zlibReleaseHook;
+            z.opaque = &memory;
+            if (inflateInit(&z) != Z_OK)
+                return false;
+            z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+            z.avail_in = uInt(packed.size());
+            // A piece at a time, as the decoders inflate: the window is needed then.
+            int status = Z_OK;
+            for (qsizetype at = 0; status == Z_OK && at < out.size(); at += 1000) {
+                z.next_out = reinterpret_cast<Bytef *>(out.data() + at);
+                z.avail_out = uInt(std::min<qsizetype>(1000, out.size() - at));
+                status = inflate(&z, Z_NO_FLUSH);
+            }
+            inflateEnd(&z);
+            return status == Z_STREAM_END;
+        };
+        BudgetedAllocator memory(16 * 1024);
+        QVERIFY(!inflateWithin(memory));
+        QVERIFY(memory.refusedAny());
+        QCOMPARE(memory.held(), qint64(0));
+        memory.setLimit(64 * 1024);
+        QVERIFY(inflateWithin(memory));
+        QCOMPARE(out, QByteArray(100000, 'x'));
+        QCOMPARE(memory.held(), qint64(0));
+        QVERIFY(memory.peak() > 32 * 1024 && memory.peak() <= 64 * 1024);
     }
 };
 

@@ -4,10 +4,12 @@
 #include "scan/jpegreader.h"
 #include "scan/listtexts.h"
 #include "scan/thumbnail.h"
+#include "scan/thumbnailcache.h"
 
 #include "fixtures.h"
 #include "picturefixtures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -111,6 +113,22 @@ private Q_SLOTS:
         QVERIFY(write("arithmetic-single-scan.jpg",
                       jpegDeclaring(greyJpeg(QSize(64, 64), true, {}), QSize(16383, 16383))));
         QVERIFY(write("gif-screen-16383.gif", gifWithScreen(QSize(16383, 16383))));
+        for (const char *type : {"tEXt", "zTXt", "iTXt", "sPLT"})
+            QVERIFY(write(qPrintable(QStringLiteral("declares-%1.png").arg(type)),
+                          pngDeclaringChunk(type, 0x7fffffff)));
+        QVERIFY(write("embeds-declaring.svg",
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><image "
+                      "width='8' height='8' href='data:image/png;base64," +
+                          pngDeclaringChunk("tEXt", 0x7fffffff).toBase64() + "'/></svg>"));
+        // Adam7 over a picture of 2^32 - 1 squared: every product of its sides overflows.
+        QByteArray endless = fixtures::pngClaiming(0xffffffffu, 0xffffffffu);
+        endless[24] = 16;
+        endless[28] = 1;
+        QVERIFY(write("overflowing-sides.png", endless));
+        QVERIFY(write("inflate-tail.png", pngWithInflateTail(qint64(10) << 30)));
+        QImage flat(300, 200, QImage::Format_RGB32);
+        flat.fill(Qt::darkCyan);
+        QVERIFY(write("bad-checksum.png", withBadChecksum(fixtures::encode(flat, "png"), "IDAT")));
     }
 
     // Runs the decode in a process of its own: whether the file was listed, and how much
@@ -141,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("arithmetic JPEG, 16000 square, 442 scans") << "arithmetic-scans.jpg";
         QTest::newRow("arithmetic JPEG, 16383 square, one scan") << "arithmetic-single-scan.jpg";
         QTest::newRow("GIF, 1 x 1 frame on a 16383 square screen") << "gif-screen-16383.gif";
+        for (const char *type : {"tEXt", "zTXt", "iTXt", "sPLT"})
+            QTest::addRow("PNG, 41 bytes, %s declaring 2 GiB", type)
+                << QStringLiteral("declares-%1.png").arg(type);
+        QTest::newRow("SVG embedding the 41-byte PNG") << "embeds-declaring.svg";
+        QTest::newRow("PNG, sides 2^32 - 1, 16-bit RGBA, interlaced") << "overflowing-sides.png";
     }
 
     void bombsAreRefusedAtOnce()
@@ -163,6 +186,57 @@ private Q_SLOTS:
         QVERIFY(grewKb >= 0);
         QVERIFY(!listed);
         QVERIFY2(grewKb < 32 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grewKb)));
+    }
+
+    // A PNG is judged by its own reader alone, and quickly: pixel data that inflates to
+    // gigabytes after its row is not inflated, a pixel chunk that fails its checksum is
+    // damage (the last one, which holds the last row, too).
+    void hostilePngsAreJudgedAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("1 x 1 interlaced palette, 10 GiB of zeros after its row")
+            << "inflate-tail.png" << true;
+        QTest::newRow("its only pixel chunk fails its checksum") << "bad-checksum.png" << false;
+    }
+
+    void hostilePngsAreJudgedAtOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, listed);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(decode(name).has_value(), listed);
+        QVERIFY2(clock.elapsed() < 2000, "the pixel data must not be inflated to its end");
+    }
+
+    // The cache's thumbnails are read with the generic reader where they are of another
+    // shape than thumbnailers write: one that declares a chunk of 2 GiB in 41 bytes is
+    // refused before that reader sees it, for the list and for a page alike.
+    void hostileCachedThumbnailsStayWithinMemory()
+    {
+        QVERIFY(
+            picturefixtures::writeFlatJpeg(m_dir.filePath("cached.jpg"), QSize(2000, 1500), false));
+        const QString root = m_dir.filePath("thumbnails");
+        const QString name =
+            ThumbnailCache::fileNameOf(ThumbnailCache::fileUri(m_dir.filePath("cached.jpg")));
+        for (const char *folder : {"normal", "large", "x-large"}) {
+            QVERIFY(QDir().mkpath(root + '/' + folder));
+            QVERIFY(QFile::setPermissions(root + '/' + folder,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(fixtures::writeFile(root + '/' + folder + '/' + name,
+                                        picturefixtures::pngDeclaringChunk("zTXt", 0x7fffffff)));
+        }
+        QVERIFY(
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess child;
+        child.start(QStringLiteral(DECODE_PROBE),
+                    {m_dir.filePath("small.jpg"), m_dir.filePath("cached.jpg"), root});
+        QVERIFY(child.waitForFinished(120000));
+        const QList<QByteArray> words = child.readAllStandardOutput().simplified().split(' ');
+        QCOMPARE(words.size(), 6);
+        QCOMPARE(words[1], QByteArray("1")); // decoded afresh
+        QVERIFY2(words[3].toLongLong() < 32 * 1024, words[3].constData());
     }
 
     // PNG and WebP reduced while they are read hold no more than they reserve, and a PNG
@@ -367,11 +441,12 @@ private Q_SLOTS:
     {
         QStringList paths;
         for (int i = 0; i < 4; ++i) {
-            paths << m_dir.filePath(QStringLiteral("turn%1.png").arg(i));
-            QVERIFY(picturefixtures::writeFlatPng(paths.last(), QSize(2000, 2000), 200, true));
+            paths << m_dir.filePath(QStringLiteral("turn%1.gif").arg(i));
+            QVERIFY(fixtures::writeFile(paths.last(),
+                                        picturefixtures::gifWithScreen(QSize(2000, 2000))));
         }
-        // One such decode needs about 20 MiB: two never fit at once.
-        auto budget = std::make_shared<DecodeBudget>(30 * 1024 * 1024);
+        // One such decode, whole on its screen, needs about 40 MiB: two never fit at once.
+        auto budget = std::make_shared<DecodeBudget>(60 * 1024 * 1024);
         ImageListBuilder builder(*m_fs, 2, budget);
         BuildSettings settings;
         settings.useThumbnailCache = false;
@@ -380,7 +455,7 @@ private Q_SLOTS:
         std::vector<DecodedRow> rows;
         builder.take(rows);
         QCOMPARE(int(rows.size()), 4);
-        QVERIFY(budget->peak() > 15 * 1024 * 1024);
+        QVERIFY(budget->peak() > 30 * 1024 * 1024);
         QVERIFY(budget->peak() <= budget->total());
     }
 

@@ -1,9 +1,14 @@
 // PNG rows unfiltered by the program itself: the filters undone a pixel at a time equal
 // the byte-at-a-time reference, and every form it reads, plain or interlaced, under each
-// row filter, gives the very pixels the generic reader gives.
+// row filter, gives the very pixels the generic reader gives. Headers are judged by the
+// format's rules, every pixel chunk by its checksum, and nothing is inflated past the
+// rows.
 
+#include "scan/pngcheck.h"
 #include "scan/pngfilter.h"
 #include "scan/pngreader.h"
+
+#include "picturefixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,6 +17,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 using namespace pelmaris::scan;
@@ -80,15 +87,50 @@ Written writePng(QSize size, int colorType, int depth, bool interlaced, int filt
     return out;
 }
 
-QImage readHere(const QByteArray &bytes, QSize minimum)
+// A buffer that counts the bytes read from it.
+class CountingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 given = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        given += std::max<qint64>(n, 0);
+        return n;
+    }
+};
+
+QImage readHere(const QByteArray &bytes, QSize minimum, qint64 *given = nullptr)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
+    QByteArray data = bytes;
+    CountingBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     PngReader reader(&buffer);
-    if (!PngReader::reads(bytes.left(33)) || !reader.readHeader())
-        return QImage();
-    return reader.read(minimum);
+    QImage image;
+    if (PngReader::reads(bytes.left(33)) && reader.readHeader())
+        image = reader.read(minimum);
+    if (given)
+        *given = buffer.given;
+    return image;
+}
+
+// A PNG of a 4 x 4 grey picture under the given header fields.
+QByteArray pngWithHeader(quint32 width, quint32 height, int depth, int colorType,
+                         int compression = 0, int filter = 0, int interlace = 0)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(width, ihdr.data());
+    qToBigEndian<quint32>(height, ihdr.data() + 4);
+    ihdr[8] = char(depth);
+    ihdr[9] = char(colorType);
+    ihdr[10] = char(compression);
+    ihdr[11] = char(filter);
+    ihdr[12] = char(interlace);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + picturefixtures::pngChunk("IHDR", ihdr) +
+           picturefixtures::pngChunk("IDAT", qCompress(QByteArray(20, '\0')).mid(4)) +
+           picturefixtures::pngChunk("IEND", {});
 }
 
 } // namespace
@@ -175,26 +217,98 @@ private Q_SLOTS:
         }
     }
 
-    // Pixel data cut short or damaged gives no picture, interlaced or not.
+    // Pixel data cut short or damaged gives no picture, interlaced or not; so does a
+    // pixel chunk that fails its checksum, the one holding the last row too.
     void damagedRowsGiveNoPicture_data()
     {
         QTest::addColumn<bool>("interlaced");
-        QTest::newRow("plain") << false;
-        QTest::newRow("interlaced") << true;
+        QTest::addColumn<QString>("damage");
+        for (const bool interlaced : {false, true}) {
+            for (const char *damage : {"cut", "garbled", "first checksum", "last checksum"})
+                QTest::addRow("%s, %s", interlaced ? "interlaced" : "plain", damage)
+                    << interlaced << QString::fromLatin1(damage);
+        }
     }
 
     void damagedRowsGiveNoPicture()
     {
         QFETCH(bool, interlaced);
+        QFETCH(QString, damage);
         const Written png =
             writePng({300, 200}, PNG_COLOR_TYPE_RGB_ALPHA, 16, interlaced, PNG_ALL_FILTERS);
         QVERIFY(png.ok);
         QVERIFY(!readHere(png.bytes, {30, 20}).isNull());
-        QVERIFY(readHere(png.bytes.left(png.bytes.size() * 2 / 3), {30, 20}).isNull());
-        QByteArray garbled = png.bytes;
-        for (qsizetype i = garbled.size() / 2; i < garbled.size() / 2 + 64; ++i)
-            garbled[i] = char(i * 37);
-        QVERIFY(readHere(garbled, {30, 20}).isNull());
+        QByteArray damaged = png.bytes;
+        const QList<picturefixtures::PngChunkAt> chunks = picturefixtures::pngChunkList(damaged);
+        QVERIFY(std::count_if(chunks.begin(), chunks.end(),
+                              [](const auto &c) { return c.type == "IDAT"; }) > 2);
+        if (damage == "cut") {
+            damaged.truncate(damaged.size() * 2 / 3);
+        } else if (damage == "garbled") {
+            for (qsizetype i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i)
+                damaged[i] = char(i * 37);
+        } else if (damage == "last checksum") {
+            damaged = picturefixtures::withBadChecksum(damaged, "IDAT");
+        } else {
+            const auto first = std::find_if(chunks.begin(), chunks.end(),
+                                            [](const auto &c) { return c.type == "IDAT"; });
+            damaged[first->at + 8 + first->length] =
+                char(damaged[first->at + 8 + first->length] ^ 1);
+        }
+        QVERIFY(readHere(damaged, {30, 20}).isNull());
+    }
+
+    // Pixel data that goes on after the last row (here 1 GiB of zeros in a file of one
+    // megabyte) is not inflated: reading ends in the chunk that holds the last row.
+    void readingEndsWithTheRows()
+    {
+        const QByteArray png = picturefixtures::pngWithInflateTail(qint64(1) << 30);
+        QVERIFY(png.size() > 1000 * 1000);
+        qint64 given = 0;
+        const QImage image = readHere(png, {}, &given);
+        QCOMPARE(image.size(), QSize(1, 1));
+        QCOMPARE(image.pixel(0, 0), qRgb(255, 0, 0));
+        QVERIFY2(given < 256 * 1024, qPrintable(QString::number(given)));
+    }
+
+    // What the format forbids in a header is refused before anything is reckoned from it,
+    // by the checks and the reader alike.
+    void headersBreakingTheRulesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::newRow("no width") << pngWithHeader(0, 4, 8, 0);
+        QTest::newRow("width 2^31") << pngWithHeader(0x80000000u, 4, 8, 0);
+        QTest::newRow("height 2^32 - 1") << pngWithHeader(4, 0xffffffffu, 8, 0);
+        QTest::newRow("sides 2^32 - 1, 16-bit RGBA")
+            << pngWithHeader(0xffffffffu, 0xffffffffu, 16, 6, 0, 0, 1);
+        QTest::newRow("depth 3") << pngWithHeader(4, 4, 3, 0);
+        QTest::newRow("depth 255, RGBA") << pngWithHeader(4, 4, 255, 6);
+        QTest::newRow("16-bit palette") << pngWithHeader(4, 4, 16, 3);
+        QTest::newRow("4-bit RGB") << pngWithHeader(4, 4, 4, 2);
+        QTest::newRow("colour type 5") << pngWithHeader(4, 4, 8, 5);
+        QTest::newRow("compression 1") << pngWithHeader(4, 4, 8, 0, 1);
+        QTest::newRow("filter method 1") << pngWithHeader(4, 4, 8, 0, 0, 1);
+        QTest::newRow("interlace method 2") << pngWithHeader(4, 4, 8, 0, 0, 0, 2);
+    }
+
+    void headersBreakingTheRulesAreRefused()
+    {
+        QFETCH(QByteArray, png);
+        QVERIFY(pngWithHeader(4, 4, 8, 0) != png); // the sound one reads
+        QVERIFY(!readHere(pngWithHeader(4, 4, 8, 0), {}).isNull());
+        QVERIFY(!readPngHeader(png.left(33)));
+        QCOMPARE(pngRowBytes(png.left(33)), qint64(-1));
+        QVERIFY(readHere(png, {}).isNull());
+    }
+
+    // The largest sides the format allows do not overflow what is reckoned from them.
+    void largestSidesAreReckonedWithoutOverflow()
+    {
+        const QByteArray png = pngWithHeader(0x7fffffffu, 0x7fffffffu, 16, 6, 0, 0, 1);
+        QVERIFY(readPngHeader(png.left(33)));
+        QCOMPARE(pngRowBytes(png.left(33)), std::numeric_limits<qint64>::max());
+        QCOMPARE(pngRowBytes(pngWithHeader(0x7fffffffu, 1, 16, 6).left(33)),
+                 qint64(1) + qint64(0x7fffffff) * 8);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "scan/thumbnailcache.h"
 
 #include "fixtures.h"
+#include "picturefixtures.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -122,9 +123,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("found");
         QTest::newRow("valid") << "valid" << true;
         QTest::newRow("valid, no Thumb::Size") << "no size" << true;
-        for (const char *kind :
-             {"names another file", "older time", "time with a fraction", "other byte size",
-              "too large for its folder", "other shape", "truncated PNG", "FIFO"})
+        for (const char *kind : {"names another file", "older time", "time with a fraction",
+                                 "other byte size", "too large for its folder", "other shape",
+                                 "truncated PNG", "FIFO", "texts after pixel data beyond its rows"})
             QTest::newRow(kind) << kind << false;
     }
 
@@ -155,6 +156,15 @@ private Q_SLOTS:
         QByteArray bytes = thumbnailPng(size, texts);
         if (kind == "truncated PNG")
             bytes.truncate(20);
+        if (kind == "texts after pixel data beyond its rows") {
+            // Reaching the texts means reading the pixels: 200 MB of zeros after the rows.
+            QImage green(size, QImage::Format_RGB32);
+            green.fill(Qt::green);
+            QList<std::pair<QByteArray, QByteArray>> pairs;
+            for (auto it = texts.begin(); it != texts.end(); ++it)
+                pairs.append({it.key().toLatin1(), it.value().toLatin1()});
+            bytes = picturefixtures::pngWithTrailingData(green, pairs, 200 * 1024 * 1024, true);
+        }
         if (kind == "FIFO")
             QVERIFY(fixtures::makeFifo(file));
         else

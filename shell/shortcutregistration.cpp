@@ -1,5 +1,7 @@
 #include "shell/shortcutregistration.h"
 
+#include "platform/filesystem.h"
+#include "platform/pathtext.h"
 #include "platform/programinfo.h"
 #include "platform/shell.h"
 #include "platform/systeminfo.h"
@@ -20,12 +22,15 @@ platform::Outcome stepFailed(const QString &step, int code, const QString &syste
     return platform::Outcome::failure(step + QString::number(code) + CrLf + systemText, code);
 }
 
-bool exists(const QString &path)
-{
-    return QFileInfo::exists(path);
-}
-
 } // namespace
+
+// The shortcut file itself, asked of the file system: QFileInfo takes a shell shortcut for
+// its target, so one whose program has moved would look missing.
+bool ShortcutRegistration::exists(const QString &path) const
+{
+    const platform::PathInfo info = m_services.fileSystem->pathInfo(path);
+    return info.isFile || info.isFolder;
+}
 
 platform::Outcome ConfigureShortcut(platform::ShortcutLink &link, const QString &target,
                                     const QString &arguments, const QString &workingFolder,
@@ -112,7 +117,7 @@ std::optional<ShortcutPlan> ShortcutRegistration::plan(platform::SpecialFolder f
     plan.label = label;
     plan.folderPath = folderPath;
     plan.name = shortcutFileName(target);
-    plan.file = folderPath + u'/' + plan.name;
+    plan.file = pathtext::joinPath(folderPath, plan.name);
     plan.target = target;
     plan.exists = exists(plan.file);
     plan.kind = platform::ShortcutKind::Document;
@@ -127,8 +132,9 @@ platform::Result<std::unique_ptr<platform::ShortcutLink>>
 ShortcutRegistration::fill(const ShortcutPlan &plan) const
 {
     std::unique_ptr<platform::ShortcutLink> link = m_services.shortcuts->create(plan.kind);
-    platform::Outcome filled = ConfigureShortcut(
-        *link, plan.target, QString(), m_services.system->tempPath() + u'/', description());
+    platform::Outcome filled =
+        ConfigureShortcut(*link, plan.target, QString(),
+                          pathtext::withDelimiter(m_services.system->tempPath()), description());
     if (!filled)
         return filled;
     return link;

@@ -68,7 +68,7 @@ add_custom_target(pelmaris_setup
   COMMAND ${CMAKE_COMMAND} -DPORTABLE=${portable} -DOUT=${CMAKE_BINARY_DIR}/nsis
           -P ${PROJECT_SOURCE_DIR}/packaging/windows/filelist.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PELMARIS_DIST_DIR}
-  COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DOUTFILE=${setup}
+  COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DOUTFILE=${setup}
           -DFILELIST=${CMAKE_BINARY_DIR}/nsis/install.nsh
           -DUNFILELIST=${CMAKE_BINARY_DIR}/nsis/uninstall.nsh
           ${PROJECT_SOURCE_DIR}/packaging/windows/pelmaris.nsi

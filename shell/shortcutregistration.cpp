@@ -1,7 +1,6 @@
 #include "shell/shortcutregistration.h"
 
 #include "platform/filesystem.h"
-#include "platform/pathtext.h"
 #include "platform/programinfo.h"
 #include "platform/shell.h"
 #include "platform/systeminfo.h"
@@ -117,7 +116,7 @@ std::optional<ShortcutPlan> ShortcutRegistration::plan(platform::SpecialFolder f
     plan.label = label;
     plan.folderPath = folderPath;
     plan.name = shortcutFileName(target);
-    plan.file = pathtext::joinPath(folderPath, plan.name);
+    plan.file = folderPath + u'/' + plan.name;
     plan.target = target;
     plan.exists = exists(plan.file);
     plan.kind = platform::ShortcutKind::Document;
@@ -132,9 +131,8 @@ platform::Result<std::unique_ptr<platform::ShortcutLink>>
 ShortcutRegistration::fill(const ShortcutPlan &plan) const
 {
     std::unique_ptr<platform::ShortcutLink> link = m_services.shortcuts->create(plan.kind);
-    platform::Outcome filled =
-        ConfigureShortcut(*link, plan.target, QString(),
-                          pathtext::withDelimiter(m_services.system->tempPath()), description());
+    platform::Outcome filled = ConfigureShortcut(
+        *link, plan.target, QString(), m_services.system->tempPath() + u'/', description());
     if (!filled)
         return filled;
     return link;

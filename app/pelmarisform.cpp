@@ -26,10 +26,12 @@
 #include "app/viewercommands.h"
 #include "app/widgetnames.h"
 #include "app/windowroutines.h"
+#include "platform/shell.h"
 #include "scan/imagelistmodel.h"
 #include "scan/scancontroller.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -63,6 +65,8 @@ TPelmarisForm::TPelmarisForm(const platform::Services &services, QStringList lau
     buildStatusBar();
 
     ListModel = named(new scan::ImageListModel(this), "ListModel");
+    ListModel->setTypeIconSource(
+        [shell = m_services.shell](const QString &path) { return shell->fileTypeIcon(path); });
     Scanner = named(new scan::ScanController(*ListModel, *m_services.fileSystem, this), "Scanner");
 
     m_list = new ListViewState(this);
@@ -130,6 +134,9 @@ TPelmarisForm::TPelmarisForm(const platform::Services &services, QStringList lau
     m_ui.Timer1->setInterval(1000);
     connect(m_ui.Timer1, &QTimer::timeout, this, &TPelmarisForm::Timer1Timer);
     m_ui.Timer1->start();
+
+    // Qt closes no window when the session ends (sign-out, shutdown).
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding(); });
 
     setAcceptDrops(true);
     FormCreate();

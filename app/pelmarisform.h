@@ -102,6 +102,10 @@ public:
     // The image the page buttons show: 0 Edge, 1 Chrome, 2 the chosen program, -1 none.
     int pageButtonImage() const;
 
+    // The desktop session ends: no window is closed then, so the settings are written and
+    // the temporary files removed here, without the close question.
+    void sessionEnding();
+
     // The settings file this run reads and writes.
     QString settingsFileToRead() const;
     QString settingsFileToWrite() const;
@@ -117,6 +121,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -133,7 +138,8 @@ private:
     void removeTempFiles();
     void WMDropFiles(const QString &firstPath);
     void actOnExternalPath(const QString &path, const QString &failureText);
-    void writeSettingsFile();
+    // A file that cannot be saved is reported unless no one may be asked anything.
+    void writeSettingsFile(bool reportFailure = true);
     WindowPlacement currentPlacement() const;
     void applyPlacement(const WindowPlacement &placement);
 
@@ -142,6 +148,7 @@ private:
     FormState m_state;
     QStringList m_launchParameters;
     bool m_shownOnce = false;
+    bool m_sessionEnded = false; // the session's end saved and cleaned up
     WindowPlacement m_placement;
     SettingsLoad m_settingsLoad;
     Activity *m_activity = nullptr;

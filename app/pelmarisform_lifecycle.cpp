@@ -13,6 +13,7 @@
 #include "app/windowroutines.h"
 #include "gallery/browserchoice.h"
 #include "platform/dialogs.h"
+#include "platform/filesystem.h"
 #include "platform/inifile.h"
 #include "platform/pathtext.h"
 #include "platform/programinfo.h"
@@ -195,6 +196,14 @@ void TPelmarisForm::FormResize()
 
 void TPelmarisForm::closeEvent(QCloseEvent *event)
 {
+    // A close that follows the session's end (the system ending the program) asks
+    // nothing: no one is there to answer.
+    if (m_sessionEnded) {
+        writeSettingsFile(false);
+        removeTempFiles();
+        event->accept();
+        return;
+    }
     if (!closeEnabled() || !FormCloseQuery()) {
         event->ignore();
         return;
@@ -212,7 +221,24 @@ bool TPelmarisForm::FormCloseQuery()
     return true;
 }
 
-void TPelmarisForm::writeSettingsFile()
+void TPelmarisForm::sessionEnding()
+{
+    // The session may still be cancelled by another program; then this run goes on, and
+    // writes its page again when it next shows one.
+    writeSettingsFile(false);
+    removeTempFiles();
+    m_sessionEnded = true;
+}
+
+void TPelmarisForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The user is back: the session's end was cancelled.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_sessionEnded = false;
+}
+
+void TPelmarisForm::writeSettingsFile(bool reportFailure)
 {
     if (!m_options->values().spreadTree)
         m_state.CurrentDir1.clear();
@@ -224,7 +250,7 @@ void TPelmarisForm::writeSettingsFile()
         programInfo(m_services.system->executablePath(), QDateTime::currentDateTime()),
         m_settingsLoad);
     // A file that cannot be saved is reported; it must not keep the window from closing.
-    if (!error.isEmpty())
+    if (!error.isEmpty() && reportFailure)
         m_services.dialogs->error(this, error);
 }
 
@@ -269,12 +295,16 @@ void TPelmarisForm::WMDropFiles(const QString &firstPath)
 void TPelmarisForm::actOnExternalPath(const QString &path, const QString &failureText)
 {
     const QFileInfo info(path);
+    // Asked of the file system, not of QFileInfo, which takes a shell shortcut (.lnk) for
+    // what it points to: a shortcut is a file like any other here.
+    const platform::PathInfo kind =
+        path.isEmpty() ? platform::PathInfo() : m_services.fileSystem->pathInfo(path);
     QString folder;
-    if (!path.isEmpty() && info.isDir()) {
+    if (kind.isFolder) {
         // A typed path may end in a delimiter; the folder is kept as the tree names it,
         // with the system's own delimiters.
         folder = QDir::toNativeSeparators(QDir::cleanPath(info.absoluteFilePath()));
-    } else if (!path.isEmpty() && info.exists()) {
+    } else if (kind.isFile) {
         // A file counts by its own folder, a link or shortcut file included.
         folder = QDir::toNativeSeparators(info.absolutePath());
     } else {

@@ -7,6 +7,8 @@
 #include "platform/systemservices.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
@@ -28,13 +30,29 @@ void prepareApplication(QApplication &application)
         QApplication::installTranslator(japanese);
 }
 
+QStringList launchParameters(const QStringList &arguments)
+{
+    QStringList parameters;
+    parameters.reserve(arguments.size());
+    for (const QString &argument : arguments) {
+        const QFileInfo info(argument);
+        const bool names = info.exists() || info.isSymLink();
+        parameters << (!argument.isEmpty() && info.isRelative() && names
+                           ? QDir::toNativeSeparators(info.absoluteFilePath())
+                           : argument);
+    }
+    return parameters;
+}
+
 int runProgram(int argc, char *argv[])
 {
     platform::prepareProcess();
     QApplication application(argc, argv);
     prepareApplication(application);
+    const QStringList parameters = launchParameters(QApplication::arguments().mid(1));
+    platform::settleWorkingFolder();
     const auto platform = platform::makeSystemServices(QApplication::applicationName());
-    TPelmarisForm form(platform->services(), QApplication::arguments().mid(1));
+    TPelmarisForm form(platform->services(), parameters);
     form.show();
     // The viewer comes after the main window's creation and first show.
     form.Viewer->createViewer();

@@ -1,5 +1,6 @@
 #include "app/settings.h"
 
+#include "platform/pathtext.h"
 #include "platform/programinfo.h"
 
 #include <QDir>
@@ -134,12 +135,21 @@ Settings readSettings(const platform::IniFile &ini, const ReadContext &context)
     return s;
 }
 
+namespace {
+// Paths leave the program in the system's own form: the maker's other programs read
+// this file with the system's delimiters.
+QString systemForm(const QString &value)
+{
+    return isAbsolute(value) ? QDir::toNativeSeparators(value) : value;
+}
+} // namespace
+
 void writeSettings(platform::IniFile &ini, const Settings &settings, const ProgramInfo &program)
 {
     ini.writeString(Program, QStringLiteral("Name"), program.name);
-    ini.writeString(Program, QStringLiteral("Path"), program.path);
+    ini.writeString(Program, QStringLiteral("Path"), systemForm(program.path));
     ini.writeString(Program, QStringLiteral("Version"), program.version);
-    ini.writeString(Program, QStringLiteral("IniFile"), program.iniFile);
+    ini.writeString(Program, QStringLiteral("IniFile"), systemForm(program.iniFile));
     ini.writeString(Program, QStringLiteral("LastClose"), program.lastClose);
 
     ini.eraseSection(Position);
@@ -157,12 +167,13 @@ void writeSettings(platform::IniFile &ini, const Settings &settings, const Progr
         o.currentDir.clear();
     for (const OptionKey &key : OptionKeys) {
         const QString name = QLatin1String(key.name);
-        std::visit(Overloaded{
-                       [&](bool Options::*m) { ini.writeBool(Option, name, o.*m); },
-                       [&](int Options::*m) { ini.writeInteger(Option, name, o.*m); },
-                       [&](QString Options::*m) { ini.writeString(Option, name, o.*m); },
-                   },
-                   key.member);
+        std::visit(
+            Overloaded{
+                [&](bool Options::*m) { ini.writeBool(Option, name, o.*m); },
+                [&](int Options::*m) { ini.writeInteger(Option, name, o.*m); },
+                [&](QString Options::*m) { ini.writeString(Option, name, systemForm(o.*m)); },
+            },
+            key.member);
     }
 }
 
@@ -176,9 +187,7 @@ ProgramInfo programInfo(const QString &exePath, const QDateTime &closedAt)
     const QFileInfo exe(exePath);
     ProgramInfo info;
     info.name = exe.fileName();
-    info.path = exe.absolutePath();
-    if (!info.path.endsWith(u'/'))
-        info.path += u'/';
+    info.path = pathtext::withDelimiter(exe.absolutePath());
     info.version = program::VersionLabel;
     info.lastClose = lastCloseText(closedAt);
     return info;

@@ -35,6 +35,7 @@ WindowRoutines::WindowRoutines(const platform::Services &services, QMainWindow *
 void WindowRoutines::SetCloseEnabled(bool enabled)
 {
     m_closeEnabled = enabled;
+    m_services.desktop->setCloseEnabled(m_window, enabled);
 }
 
 void WindowRoutines::CenterCancelButton(QWidget *button, QWidget *control)

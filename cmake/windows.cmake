@@ -4,6 +4,15 @@
 set_target_properties(Pelmaris PROPERTIES WIN32_EXECUTABLE ON)
 # Qt's entry point turns WinMain into main().
 target_link_libraries(Pelmaris PRIVATE Qt6::EntryPointPrivate)
+# The icon Explorer, the Start menu and the shortcuts show, and the version the file's
+# properties show.
+enable_language(RC)
+set(PELMARIS_ICO ${PROJECT_SOURCE_DIR}/packaging/windows/pelmaris.ico)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/pelmaris.rc.in
+               ${CMAKE_BINARY_DIR}/generated/pelmaris.rc @ONLY)
+target_sources(Pelmaris PRIVATE ${CMAKE_BINARY_DIR}/generated/pelmaris.rc)
+set_property(SOURCE ${CMAKE_BINARY_DIR}/generated/pelmaris.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${PELMARIS_ICO})
 
 set(PELMARIS_DIST_DIR ${PROJECT_SOURCE_DIR}/dist CACHE PATH "Where the Windows packages go")
 set(portable_root ${CMAKE_BINARY_DIR}/portable)
@@ -59,7 +68,7 @@ add_custom_target(pelmaris_setup
   COMMAND ${CMAKE_COMMAND} -DPORTABLE=${portable} -DOUT=${CMAKE_BINARY_DIR}/nsis
           -P ${PROJECT_SOURCE_DIR}/packaging/windows/filelist.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PELMARIS_DIST_DIR}
-  COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DOUTFILE=${setup}
+  COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DOUTFILE=${setup}
           -DFILELIST=${CMAKE_BINARY_DIR}/nsis/install.nsh
           -DUNFILELIST=${CMAKE_BINARY_DIR}/nsis/uninstall.nsh
           ${PROJECT_SOURCE_DIR}/packaging/windows/pelmaris.nsi

@@ -154,7 +154,7 @@ platform::Outcome openInBrowser(const platform::Services &services, const QStrin
         platform::ShellError ignored;
         program = services.shell->defaultHtmlProgram(&ignored);
     }
-    return shell::ShellOpenWith(services, program, platform::quoteArgument(imagePath));
+    return shell::ShellOpenWith(services, program, platform::pathArgument(imagePath));
 }
 
 QString browserShortName(const QString &programPath)

@@ -57,7 +57,7 @@ platform::Outcome openPage(const platform::Services &services, const QString &br
 {
     if (browserName1.isEmpty())
         return shell::ShellOpen(services, pagePath);
-    return shell::ShellOpenWith(services, browserName1, platform::quoteArgument(pagePath));
+    return shell::ShellOpenWith(services, browserName1, platform::pathArgument(pagePath));
 }
 
 platform::Outcome writeHtmlFile(const platform::Services &services, const PageRequest &request)

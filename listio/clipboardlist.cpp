@@ -115,7 +115,7 @@ std::optional<SendToCall> sendToCall(const QString &folder, const QString &entry
         return std::nullopt;
     // The parameter text is split into arguments by the platform's rules; quoting
     // makes the folder one argument whatever blanks or quotes it holds.
-    return SendToCall{entry, platform::quoteArgument(folder)};
+    return SendToCall{entry, platform::pathArgument(folder)};
 }
 
 } // namespace pelmaris::listio

@@ -1,5 +1,7 @@
 #include "platform/commandline.h"
 
+#include <QDir>
+
 namespace pelmaris::platform {
 
 QString dequote(const QString &text)
@@ -24,11 +26,9 @@ QString dequote(const QString &text)
     return text; // never closed
 }
 
-QString quoteArgument(const QString &argument)
+QString pathArgument(const QString &path)
 {
-    QString escaped = argument;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\"\""));
-    return u'"' + escaped + u'"';
+    return quoteArgument(QDir::toNativeSeparators(path));
 }
 
 QString programFromExecLine(const QString &exec)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QWidget;
 
 namespace pelmaris::platform {
@@ -12,6 +14,13 @@ public:
     virtual void alert(QWidget *window) = 0;
     // Progress on the taskbar button, 0..100; hidden when visible is false.
     virtual void setTaskbarProgress(int percent, bool visible) = 0;
+    // Greys the window's close command (its close button and system menu entry) while
+    // the window refuses to close, where the system shows it; nothing elsewhere.
+    virtual void setCloseEnabled(QWidget *window, bool enabled)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(enabled);
+    }
 };
 
 } // namespace pelmaris::platform

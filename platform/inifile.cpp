@@ -71,6 +71,24 @@ bool isDigitOf(QChar c, int base)
     return base == 16 && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+bool isUtf16(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+}
+
+// Whether bytes read in one encoding mean the same in another: ASCII does in all but
+// UTF-16.
+bool sameBytes(TextEncoding from, TextEncoding to, QByteArrayView bytes)
+{
+    return from == to || (!isUtf16(from) && !isUtf16(to) && isAscii(bytes));
+}
+
 // Where each line's bytes lie, without their CR LF or LF. UTF-16 lines end at the
 // 16-bit unit 0x000A; every other encoding keeps the byte 0x0A for line ends only.
 struct RawLine {
@@ -265,7 +283,15 @@ QByteArray IniFile::serializeAs(TextEncoding encoding, bool *exact) const
     const QByteArray eol = encodeWithoutBom(QStringLiteral("\r\n"), encoding);
     const auto put = [&](const Raw &raw, const auto &freshText) {
         if (raw.begin >= 0) {
-            out.append(m_source.constData() + raw.begin, keptLength(raw));
+            const QByteArrayView bytes(m_source.constData() + raw.begin, keptLength(raw));
+            if (sameBytes(m_encoding, encoding, bytes)) {
+                out.append(bytes);
+            } else {
+                // A kept line in a file whose encoding changes is kept as text.
+                bool ok = true;
+                out += encodeWithoutBom(decodeWithoutBom(bytes, m_encoding), encoding, &ok);
+                allExact = allExact && ok;
+            }
         } else {
             bool ok = true;
             out += encodeWithoutBom(freshText(), encoding, &ok);
@@ -297,20 +323,25 @@ QByteArray IniFile::serialize() const
     case TextEncoding::ShiftJis:
         break;
     }
-    // The next read decides the encoding of the whole file from its bytes, and the kept
-    // lines cannot change. Prefer the encoding the file was read in, then the other one
-    // a file without a byte-order mark may have; accept one only when the next read will
-    // detect it and it holds every character written.
+    // The next read decides the encoding of the whole file from its bytes. Where the
+    // system reads a file without a byte-order mark as UTF-8, prefer the encoding the file
+    // was read in, then the other one such a file may have. Where it reads it in its ANSI
+    // code page, that is the only one: the maker's other programs read the file so. Accept
+    // one only when the next read will detect it and it holds every character.
+    const TextEncoding plain = plainTextEncoding();
     const TextEncoding other =
         m_encoding == TextEncoding::Locale ? TextEncoding::ShiftJis : TextEncoding::Locale;
-    for (const TextEncoding candidate : {m_encoding, other}) {
+    const QList<TextEncoding> candidates = plain == TextEncoding::Locale
+                                               ? QList<TextEncoding>{m_encoding, other}
+                                               : QList<TextEncoding>{plain};
+    for (const TextEncoding candidate : candidates) {
         bool exact = false;
         QByteArray out = serializeAs(candidate, &exact);
-        if (exact && detectEncoding(out) == candidate)
+        if (exact && (detectEncoding(out) == candidate || isAscii(out)))
             return out;
     }
-    // Shift_JIS lines are kept and a value Shift_JIS cannot hold is written: only a
-    // byte-order mark makes the next read take the program's lines as written.
+    // A character none of them holds: only a byte-order mark makes the next read take
+    // every line as written.
     return serializeAs(TextEncoding::Utf8Bom, nullptr);
 }
 

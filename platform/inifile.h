@@ -20,12 +20,15 @@ size_t hashIgnoringCase(QStringView text, size_t seed) noexcept;
 // quotes reads without them. Within a section the first of duplicated keys is the one a
 // reader sees; a section that appears twice reads as one.
 //
-// Rewriting keeps every line the program did not write byte for byte (a file written on
-// a Japanese system is Shift_JIS and stays so), drops comments and blank lines, and ends
-// each section with one blank line. Lines the program writes are encoded so that the
-// next read decodes them as written: in the encoding the file was read in while that
-// still holds, else in UTF-8, else in UTF-8 with a byte-order mark. A value that begins
-// or ends with a blank, or would lose its own quotes, is written in double quotes.
+// Rewriting keeps every line the program did not write (byte for byte while the file
+// keeps its encoding: a file written on a Japanese system is Shift_JIS and stays so),
+// drops comments and blank lines, and ends each section with one blank line. The file is
+// encoded so that the next read decodes it as written: a file with a byte-order mark
+// keeps its encoding; one without is written, on Windows, in the ANSI code page (a new
+// file too); elsewhere in the encoding it was read in while that still holds, else in
+// UTF-8; where none of those holds every character, in UTF-8 with a byte-order mark. A
+// value that begins or ends with a blank, or would lose its own quotes, is written in
+// double quotes.
 class IniFile {
 public:
     // Larger files are not settings files: they are neither read nor replaced.

@@ -19,6 +19,12 @@ public:
 // connection, the process's DPI awareness).
 void prepareProcess();
 
+// Leaves the folder the process was started in for one that only the system can change:
+// a shortcut may start the program in a folder anyone can write to, where a library or
+// program looked up by name must not be found. Called once the launch parameters are
+// read, since a relative one names a path from there.
+void settleWorkingFolder();
+
 std::unique_ptr<SystemServices> makeSystemServices(const QString &applicationTitle);
 
 } // namespace pelmaris::platform

@@ -43,6 +43,11 @@ QByteArray encodeWithoutBom(const QString &text, TextEncoding encoding, bool *ex
 // The byte-order mark that starts a file of this encoding; empty for none.
 QByteArray byteOrderMark(TextEncoding encoding);
 
+// The encoding the system's programs read a text file without a byte-order mark in:
+// the ANSI code page on Windows (ShiftJis stands for it), unless that is UTF-8; UTF-8
+// (Locale) elsewhere.
+TextEncoding plainTextEncoding();
+
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(QByteArrayView bytes);
 

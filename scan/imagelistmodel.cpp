@@ -301,11 +301,22 @@ QIcon ImageListModel::smallIcon(const QString &path) const
     auto it = m_iconsBySuffix.constFind(suffix);
     if (it != m_iconsBySuffix.cend())
         return *it;
-    static const QMimeDatabase mimes;
-    const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-    const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    QIcon icon;
+    if (m_typeIcon) {
+        icon = m_typeIcon(path);
+    } else {
+        static const QMimeDatabase mimes;
+        const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    }
     m_iconsBySuffix.insert(suffix, icon);
     return icon;
+}
+
+void ImageListModel::setTypeIconSource(std::function<QIcon(const QString &path)> source)
+{
+    m_typeIcon = std::move(source);
+    m_iconsBySuffix.clear();
 }
 
 } // namespace pelmaris::scan

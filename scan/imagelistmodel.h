@@ -49,6 +49,9 @@ public:
 
     void setDecoration(Decoration decoration);
     Decoration decoration() const { return m_decoration; }
+    // Where the file-type icons come from, asked once per extension: the desktop's own
+    // (the shell's on Windows, which has no icon theme). The icon theme's until set.
+    void setTypeIconSource(std::function<QIcon(const QString &path)> source);
 
     // Writes the six plain captions, removing any sort mark.
     void ResetColumnCaptions();
@@ -98,6 +101,7 @@ private:
     int m_nextDataKey = 0;
     mutable QCache<int, QPixmap> m_pixmaps;
     mutable QHash<QString, QIcon> m_iconsBySuffix;
+    std::function<QIcon(const QString &path)> m_typeIcon;
 };
 
 } // namespace pelmaris::scan

@@ -13,7 +13,7 @@ kits_source=${PELMARIS_KITS:-$root/../shared/kits}
 
 packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 nsis zstd xvfb
           cmake ninja-build fonts-noto-cjk fonts-dejavu-core qt6-translations-l10n xdotool
-          imagemagick)
+          imagemagick openbox)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -45,7 +45,10 @@ unpack() { # kit-file folder sha256
 unpack qt6.4.2-mingw64.tar.zst qt6-mingw f2ef3aa889a7903cdb4e36de3b8aede1463b57ebaf06028fe19f1e61a8fabb4e
 unpack mingw-deps.tar.zst mingw-deps f113c011fe6add67c05af592789be0ae121e1d313c0395875b73d020e22bdfc9
 
-cmake -S "$root" -B "$build" -G Ninja \
+# A compiler cache where one is installed: the cross build is the slow part.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DPELMARIS_WINDOWS_KITS="$build/kits" \
   -DCMAKE_BUILD_TYPE=Release -DPELMARIS_BUILD_BENCHMARKS=OFF -DPELMARIS_BUILD_TESTS=ON

@@ -4,6 +4,7 @@
 #include "platform/commandline.h"
 #include "platform/filesystem.h"
 #include "platform/pathlimit.h"
+#include "platform/pathtext.h"
 #include "platform/shell.h"
 #include "platform/shortcuts.h"
 #include "platform/specialfolders.h"
@@ -53,19 +54,6 @@ bool exists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
-}
-
-// The folder that holds a path, without a trailing delimiter (the root stays "/").
-QString folderOf(const QString &path)
-{
-    return QFileInfo(path).path();
-}
-
-QString withoutTrailingDelimiter(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
 }
 
 } // namespace
@@ -163,7 +151,7 @@ platform::Outcome FileActions::openInPaint(const QString &path)
         return platform::Outcome::failure(
             noPaintProgramText(m_services.shell->paintProgramNames()));
     return ShellOpenWith(m_services, program,
-                         platform::quoteArgument(QFileInfo(path).absoluteFilePath()));
+                         platform::pathArgument(QFileInfo(path).absoluteFilePath()));
 }
 
 platform::Outcome FileActions::openInTextEditor(const QString &path)
@@ -176,7 +164,7 @@ platform::Outcome FileActions::openInTextEditor(const QString &path)
     if (program.isEmpty())
         return platform::Outcome::failure(noTextEditorText(m_services.shell->textEditorNames()));
     return ShellOpenWith(m_services, program,
-                         platform::quoteArgument(QFileInfo(path).absoluteFilePath()));
+                         platform::pathArgument(QFileInfo(path).absoluteFilePath()));
 }
 
 platform::Outcome FileActions::openWith(const QString &path)
@@ -200,7 +188,7 @@ platform::Outcome FileActions::sendToSibling(const QString &siblingProgram, cons
         return gone;
     // One argument however many blanks the path holds.
     platform::Outcome started = ShellOpenWith(
-        m_services, siblingProgram, platform::quoteArgument(QFileInfo(path).absoluteFilePath()));
+        m_services, siblingProgram, platform::pathArgument(QFileInfo(path).absoluteFilePath()));
     m_services.clipboard->setText(path);
     return started;
 }
@@ -236,13 +224,12 @@ platform::Outcome FileActions::sendTo(const QString &path, const QString &entry)
     if (platform::Outcome tooLong = tooLongCheck(path); !tooLong)
         return tooLong;
     return ShellOpenWith(m_services, program,
-                         platform::quoteArgument(QFileInfo(path).absoluteFilePath()));
+                         platform::pathArgument(QFileInfo(path).absoluteFilePath()));
 }
 
 platform::Outcome FileActions::copyInto(const QString &path, const QString &folder)
 {
-    const QString destination =
-        withoutTrailingDelimiter(folder) + u'/' + QFileInfo(path).fileName();
+    const QString destination = pathtext::joinPath(folder, pathtext::fileNameOf(path));
     if (exists(destination))
         return platform::Outcome::failure(copyExistsText(destination), EEXIST);
     // Only a regular file is copied: reading a FIFO or device would never end. The file
@@ -297,7 +284,7 @@ platform::Outcome FileActions::showInFolder(const QString &path)
     if (platform::Outcome tooLong = tooLongCheck(path); !tooLong)
         return tooLong;
     if (!exists(path))
-        return ShellOpen(m_services, path.left(path.lastIndexOf(u'/') + 1));
+        return ShellOpen(m_services, pathtext::folderWithDelimiter(path));
     platform::ShellError error;
     if (!m_services.shell->showItem(QFileInfo(path).absoluteFilePath(), &error))
         return platform::Outcome::desktopFailure(openFailedText(error.code, error.text, path),
@@ -323,10 +310,15 @@ platform::Outcome FileActions::moveToTrash(const QString &path)
 platform::Outcome FileActions::openTreeFolder(const QString &treeFolder,
                                               const QString &selectedPath)
 {
-    const QString folder = withoutTrailingDelimiter(treeFolder);
+    const QString folder = pathtext::withoutDelimiter(treeFolder);
     if (folder.isEmpty())
         return {};
-    if (!selectedPath.isEmpty() && folderOf(selectedPath) == folder && exists(selectedPath)) {
+    // The tree names its folders with the system's delimiters; a row's path may have come
+    // with others (a list file, the clipboard).
+    const bool inFolder =
+        !selectedPath.isEmpty() && QDir::toNativeSeparators(pathtext::folderOf(selectedPath)) ==
+                                       QDir::toNativeSeparators(folder);
+    if (inFolder && exists(selectedPath)) {
         platform::ShellError error;
         if (m_services.shell->showItem(selectedPath, &error))
             return {};

@@ -19,7 +19,7 @@ namespace pelmaris::shell {
 platform::Outcome ShellOpen(const platform::Services &services, const QString &target);
 
 // Starts a program (enclosing quotes removed) with parameter text in the command-line
-// form; platform::quoteArgument() makes one argument of a path.
+// form; platform::pathArgument() makes one argument of a path.
 platform::Outcome ShellOpenWith(const platform::Services &services, const QString &program,
                                 const QString &parameters);
 // The report of a program that started and then ended in failure at once, in the form

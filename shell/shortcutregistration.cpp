@@ -1,5 +1,6 @@
 #include "shell/shortcutregistration.h"
 
+#include "platform/filesystem.h"
 #include "platform/programinfo.h"
 #include "platform/shell.h"
 #include "platform/systeminfo.h"
@@ -20,12 +21,15 @@ platform::Outcome stepFailed(const QString &step, int code, const QString &syste
     return platform::Outcome::failure(step + QString::number(code) + CrLf + systemText, code);
 }
 
-bool exists(const QString &path)
-{
-    return QFileInfo::exists(path);
-}
-
 } // namespace
+
+// The shortcut file itself, asked of the file system: QFileInfo takes a shell shortcut for
+// its target, so one whose program has moved would look missing.
+bool ShortcutRegistration::exists(const QString &path) const
+{
+    const platform::PathInfo info = m_services.fileSystem->pathInfo(path);
+    return info.isFile || info.isFolder;
+}
 
 platform::Outcome ConfigureShortcut(platform::ShortcutLink &link, const QString &target,
                                     const QString &arguments, const QString &workingFolder,

@@ -70,6 +70,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
+    bool exists(const QString &path) const;
+
     platform::Services m_services;
     std::function<QDateTime()> m_clock;
 };

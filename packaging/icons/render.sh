@@ -17,3 +17,6 @@ for size in 16 24 32 48 64 128 256; do
   convert "$work/big.png" -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time \
     "$here/hicolor/${size}x${size}/pelmaris.png"
 done
+# The Windows program's icon, every size in one file.
+convert $(for size in 16 24 32 48 64 128 256; do echo "$here/hicolor/${size}x${size}/pelmaris.png"; done) \
+  "$here/../windows/pelmaris.ico"

@@ -22,7 +22,8 @@ SetCompressor /SOLID lzma
 
 Name "${APPNAME}"
 OutFile "${OUTFILE}"
-RequestExecutionLevel user
+; No RequestExecutionLevel here: MultiUser.nsh asks for "highest" itself, so that an
+; administrator under UAC can choose the install for all users.
 ShowInstDetails show
 
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
@@ -44,6 +45,41 @@ FunctionEnd
 
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+FunctionEnd
+
+; Deletes the shortcut file on the stack when it points at this installation's program:
+; the program places shortcuts to itself under its title, and one of that name pointing
+; elsewhere (another copy of the program) is not ours to remove.
+Function un.RemoveOwnShortcut
+  Exch $R0
+  Push $R1
+  Push $R2
+  Push $R3
+  Push $R4
+  StrCpy $R3 ""
+  IfFileExists "$R0" 0 done
+  ; CLSID_ShellLink, IID_IShellLinkW; then IID_IPersistFile.
+  System::Call "ole32::CoCreateInstance(g '{00021401-0000-0000-C000-000000000046}', p 0, i 1, g '{000214F9-0000-0000-C000-000000000046}', *p .R1) i .R2"
+  IntCmp $R2 0 0 done done
+  System::Call "$R1->0(g '{0000010b-0000-0000-C000-000000000046}', *p .R4) i .R2"
+  IntCmp $R2 0 0 release_link release_link
+  ; IPersistFile::Load (read), then IShellLinkW::GetPath with SLGP_UNCPRIORITY.
+  System::Call "$R4->5(w R0, i 0) i .R2"
+  IntCmp $R2 0 0 release_file release_file
+  System::Call "$R1->3(w .R3, i ${NSIS_MAX_STRLEN}, p 0, i 2) i .R2"
+release_file:
+  System::Call "$R4->2()"
+release_link:
+  System::Call "$R1->2()"
+  ; StrCmp ignores case, as the file system does.
+  StrCmp "$R3" "$INSTDIR\Pelmaris.exe" 0 done
+  Delete "$R0"
+done:
+  Pop $R4
+  Pop $R3
+  Pop $R2
+  Pop $R1
+  Pop $R0
 FunctionEnd
 
 Section "Install"
@@ -68,6 +104,19 @@ Section "Uninstall"
   !include "${UNFILELIST}"
   Delete "$INSTDIR\uninstall.exe"
   Delete "$SMPROGRAMS\${APPNAME}.lnk"
+  ; The shortcuts the program placed to itself in the user's folders.
+  System::Call "ole32::CoInitialize(p 0)"
+  SetShellVarContext current
+  Push "$SENDTO\ペルマリス.lnk"
+  Call un.RemoveOwnShortcut
+  Push "$DESKTOP\ペルマリス.lnk"
+  Call un.RemoveOwnShortcut
+  Push "$SMPROGRAMS\ペルマリス.lnk"
+  Call un.RemoveOwnShortcut
+  Push "$SMSTARTUP\ペルマリス.lnk"
+  Call un.RemoveOwnShortcut
+  StrCmp $MultiUser.InstallMode "AllUsers" 0 +2
+    SetShellVarContext all
   ; Removed only when empty: anything the user put there stays.
   RMDir "$INSTDIR\platforms"
   RMDir "$INSTDIR\styles"

@@ -1,4 +1,5 @@
 #include "platform/ansicodepage.h"
+#include "platform/textcodec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -12,6 +13,11 @@ namespace {
 // nothing is lost on a round trip.
 const char ShiftJisName[] = "Shift_JIS";
 } // namespace
+
+TextEncoding plainTextEncoding()
+{
+    return TextEncoding::Locale;
+}
 
 QString decodeAnsiCodePage(QByteArrayView bytes)
 {

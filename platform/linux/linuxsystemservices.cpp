@@ -20,6 +20,9 @@ void prepareProcess()
     choosePreferredDisplayPlatform();
 }
 
+// Programs are found on PATH, never in the current folder: nothing to leave.
+void settleWorkingFolder() {}
+
 std::unique_ptr<SystemServices> makeSystemServices(const QString &applicationTitle)
 {
     return std::make_unique<LinuxSystemServices>(applicationTitle);

@@ -1,8 +1,14 @@
 #include "platform/ansicodepage.h"
+#include "platform/textcodec.h"
 
 #include <windows.h>
 
 namespace pelmaris::platform {
+
+TextEncoding plainTextEncoding()
+{
+    return GetACP() == CP_UTF8 ? TextEncoding::Locale : TextEncoding::ShiftJis;
+}
 
 // The system's ANSI code page (932 on a Japanese system): Qt without ICU knows only the
 // Unicode encodings and Latin-1, so the system converts.

@@ -1,6 +1,7 @@
 #include "platform/windows/windowsdesktop.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <windows.h>
@@ -19,18 +20,33 @@ HWND handleOf(QWidget *window)
     return reinterpret_cast<HWND>(window->window()->winId());
 }
 
-QWidget *mainWindow()
+} // namespace
+
+QWidget *taskbarWindow()
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
+    QWidget *first = nullptr;
     const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows)
-        if (w->isVisible() && w->windowType() == Qt::Window)
+    for (QWidget *w : windows) {
+        if (!w->isVisible() || w->windowType() != Qt::Window)
+            continue;
+        if (qobject_cast<QMainWindow *>(w))
             return w;
-    return nullptr;
+        if (!first)
+            first = w;
+    }
+    return first;
 }
 
-} // namespace
+FLASHWINFO attentionFlash(HWND window)
+{
+    FLASHWINFO info{};
+    info.cbSize = sizeof info;
+    info.hwnd = window;
+    info.dwFlags = FLASHW_ALL | FLASHW_TIMERNOFG;
+    info.uCount = 10;
+    info.dwTimeout = 500;
+    return info;
+}
 
 WindowsDesktop::~WindowsDesktop()
 {
@@ -43,16 +59,13 @@ void WindowsDesktop::alert(QWidget *window)
     const HWND hwnd = handleOf(window);
     if (!hwnd)
         return;
-    FLASHWINFO info{};
-    info.cbSize = sizeof info;
-    info.hwnd = hwnd;
-    info.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
+    FLASHWINFO info = attentionFlash(hwnd);
     FlashWindowEx(&info);
 }
 
 void WindowsDesktop::setTaskbarProgress(int percent, bool visible)
 {
-    const HWND hwnd = handleOf(mainWindow());
+    const HWND hwnd = handleOf(taskbarWindow());
     if (!hwnd)
         return;
     if (!m_taskbarTried) {
@@ -73,6 +86,22 @@ void WindowsDesktop::setTaskbarProgress(int percent, bool visible)
     }
     m_taskbar->SetProgressState(hwnd, TBPF_NORMAL);
     m_taskbar->SetProgressValue(hwnd, ULONGLONG(qBound(0, percent, 100)), 100);
+}
+
+} // namespace pelmaris::platform
+
+namespace pelmaris::platform {
+
+void WindowsDesktop::setCloseEnabled(QWidget *window, bool enabled)
+{
+    const HWND hwnd = handleOf(window);
+    if (!hwnd)
+        return;
+    // The system menu's entry rules the caption's close button and Alt+F4 alike.
+    if (const HMENU menu = GetSystemMenu(hwnd, FALSE)) {
+        EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        DrawMenuBar(hwnd);
+    }
 }
 
 } // namespace pelmaris::platform

@@ -2,7 +2,19 @@
 
 #include "platform/filesystem.h"
 
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+
 namespace pelmaris::platform {
+
+// Names for the drives `roots` ("C:\"), each read by `label` on a thread of its own: a
+// disconnected network drive can keep the shell busy for long, and the window's thread
+// must not wait for it. A name not read within `wait` comes back empty.
+QStringList labelsOffThread(const QStringList &roots,
+                            const std::function<QString(const QString &)> &label,
+                            std::chrono::milliseconds wait);
 
 // The file system through the wide Win32 calls. A folder handle holds the folder's full
 // path in the "\\?\" form where it is long; names are UTF-16 as the system spells them;

@@ -3,7 +3,12 @@
 #include "platform/windows/win32text.h"
 #include "platform/windows/windowsfilesystem.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <windows.h>
 
 #include <knownfolders.h>
@@ -40,6 +45,22 @@ QString desktopFolder()
     return result;
 }
 
+// The shell's name of a drive ("ローカル ディスク (C:)"), on the calling thread.
+QString shellDriveName(const QString &drive)
+{
+    win32::ComScope com;
+    // A drive without its medium must not bring up the system's "insert a disk" box.
+    DWORD previousMode = 0;
+    const bool modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
+    SHFILEINFOW info{};
+    QString name;
+    if (SHGetFileInfoW(win32::wide(drive).c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME))
+        name = win32::fromWide(info.szDisplayName);
+    if (modeSet)
+        SetThreadErrorMode(previousMode, nullptr);
+    return name;
+}
+
 std::vector<FolderRoot> drives()
 {
     std::vector<FolderRoot> out;
@@ -48,26 +69,54 @@ std::vector<FolderRoot> drives()
     const DWORD length = GetLogicalDriveStringsW(DWORD(std::size(letters)), letters);
     if (length == 0 || length >= std::size(letters))
         return out;
-    // A drive without its medium must not bring up the system's "insert a disk" box.
-    DWORD previousMode = 0;
-    const bool modeSet = SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
-    for (const wchar_t *drive = letters; *drive; drive += wcslen(drive) + 1) {
+    QStringList paths;
+    for (const wchar_t *drive = letters; *drive; drive += wcslen(drive) + 1)
+        paths << win32::fromWide(drive);
+    const QStringList labels = labelsOffThread(paths, shellDriveName, std::chrono::seconds(2));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
         FolderRoot root;
-        root.path = win32::fromWide(drive);
-        SHFILEINFOW info{};
-        if (SHGetFileInfoW(drive, 0, &info, sizeof info, SHGFI_DISPLAYNAME) &&
-            info.szDisplayName[0])
-            root.label = win32::fromWide(info.szDisplayName);
-        else
-            root.label = root.path.left(2); // "C:"
+        root.path = paths.at(i);
+        root.label = labels.at(i).isEmpty() ? root.path.left(2) : labels.at(i); // "C:"
         out.push_back(std::move(root));
     }
-    if (modeSet)
-        SetThreadErrorMode(previousMode, nullptr);
     return out;
 }
 
 } // namespace
+
+QStringList labelsOffThread(const QStringList &roots,
+                            const std::function<QString(const QString &)> &label,
+                            std::chrono::milliseconds wait)
+{
+    // Shared with the readers, which may outlive the wait.
+    struct Results {
+        std::mutex mutex;
+        std::condition_variable done;
+        QStringList labels;
+        qsizetype pending = 0;
+    };
+    auto results = std::make_shared<Results>();
+    results->labels = QStringList(roots.size(), QString());
+    results->pending = roots.size();
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        try {
+            std::thread([results, label, root = roots.at(i), i] {
+                const QString name = label(root);
+                const std::lock_guard lock(results->mutex);
+                results->labels[i] = name;
+                --results->pending;
+                results->done.notify_all();
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to spare: this drive goes by its letter.
+            const std::lock_guard lock(results->mutex);
+            --results->pending;
+        }
+    }
+    std::unique_lock lock(results->mutex);
+    results->done.wait_for(lock, wait, [&] { return results->pending == 0; });
+    return results->labels;
+}
 
 std::vector<FolderRoot> WindowsFileSystem::roots()
 {

@@ -2,6 +2,9 @@
 
 #include "platform/systemservices.h"
 
+#include <iterator>
+#include <windows.h>
+
 namespace pelmaris::platform {
 
 WindowsServices::WindowsServices(const QString &applicationTitle) : m_dialogs(applicationTitle) {}
@@ -36,6 +39,18 @@ private:
 
 // Qt makes the process aware of each monitor's DPI itself; nothing else must come first.
 void prepareProcess() {}
+
+void settleWorkingFolder()
+{
+    // Libraries loaded by name no longer come from the current folder, nor does SearchPath
+    // look there first.
+    SetDllDirectoryW(L"");
+    SetSearchPathMode(BASE_SEARCH_PATH_ENABLE_SAFE_SEARCHMODE | BASE_SEARCH_PATH_PERMANENT);
+    wchar_t folder[MAX_PATH + 1] = {};
+    const UINT n = GetSystemDirectoryW(folder, UINT(std::size(folder)));
+    if (n > 0 && n < std::size(folder))
+        SetCurrentDirectoryW(folder);
+}
 
 std::unique_ptr<SystemServices> makeSystemServices(const QString &applicationTitle)
 {

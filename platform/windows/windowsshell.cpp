@@ -1,5 +1,7 @@
 #include "platform/windows/windowsshell.h"
 
+#include "platform/commandline.h"
+#include "platform/pathtext.h"
 #include "platform/windows/comscope.h"
 #include "platform/windows/win32text.h"
 #include "platform/windows/windowsshortcuts.h"
@@ -82,13 +84,81 @@ QString readDefaultValue(HKEY root, const std::wstring &key)
 {
     wchar_t buffer[MAX_PATH * 4] = {};
     DWORD size = sizeof buffer - sizeof(wchar_t);
+    // A REG_EXPAND_SZ value comes expanded, as REG_SZ.
     if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
         ERROR_SUCCESS)
         return {};
     return win32::fromWide(buffer);
 }
 
+// A path as the shell's calls take it; an address or a bare name stays as it is.
+QString nativePath(const QString &target)
+{
+    return QDir::isAbsolutePath(target) ? QDir::toNativeSeparators(target) : target;
+}
+
+bool isFile(const QString &path)
+{
+    const DWORD attributes = GetFileAttributesW(win32::wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+QString systemFolder()
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const UINT n = GetSystemDirectoryW(buffer, UINT(std::size(buffer)));
+    return n > 0 && n < std::size(buffer) ? win32::fromWide(buffer, n) : QString();
+}
+
+QString windowsFolder()
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const UINT n = GetSystemWindowsDirectoryW(buffer, UINT(std::size(buffer)));
+    return n > 0 && n < std::size(buffer) ? win32::fromWide(buffer, n) : QString();
+}
+
+// The file `name` in the first of the folders that holds it; empty when none does.
+QString programIn(const QStringList &folders, const QString &name)
+{
+    for (const QString &folder : folders)
+        if (!folder.isEmpty())
+            if (const QString path = folder + u'\\' + name; isFile(path))
+                return path;
+    return {};
+}
+
 } // namespace
+
+QString appPathsProgram(const QString &name, const QString &testRoot)
+{
+    if (name.isEmpty() || name.contains(u'\\'))
+        return {};
+    const std::wstring key =
+        win32::wide((testRoot.isEmpty() ? QStringLiteral("SOFTWARE") : testRoot) +
+                    QStringLiteral("\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") + name);
+    // Usually "%SystemRoot%\system32\mspaint.exe", expanded as it is read.
+    QString path = readDefaultValue(HKEY_CURRENT_USER, key);
+    if (path.isEmpty() && testRoot.isEmpty())
+        path = readDefaultValue(HKEY_LOCAL_MACHINE, key);
+    path = dequote(path.trimmed());
+    return QDir::isAbsolutePath(path) && isFile(path) ? QDir::toNativeSeparators(path) : QString();
+}
+
+OPENASINFO openWithRequest(const wchar_t *file)
+{
+    OPENASINFO info{};
+    info.pcszFile = file;
+    // Run the chosen program on the file; whether the choice becomes the type's default
+    // is not this command's to offer.
+    info.oaifInFlags = OAIF_EXEC;
+    return info;
+}
+
+QString explorerProgram()
+{
+    const QString found = programIn({windowsFolder()}, QStringLiteral("explorer.exe"));
+    return found.isEmpty() ? QStringLiteral("explorer.exe") : found;
+}
 
 QString programOfCommand(const QString &command)
 {
@@ -122,7 +192,7 @@ bool WindowsShell::open(const QString &target, ShellError *error)
 {
     if (target.isEmpty())
         return failWin32(error, ERROR_FILE_NOT_FOUND);
-    return shellExecute(target, {}, error);
+    return shellExecute(nativePath(target), {}, error);
 }
 
 bool WindowsShell::startDetached(const QString &program, const QString &parameters,
@@ -131,7 +201,7 @@ bool WindowsShell::startDetached(const QString &program, const QString &paramete
     if (program.isEmpty())
         return failWin32(error, ERROR_FILE_NOT_FOUND);
     // The parameter text is already in the system's command-line form.
-    return shellExecute(program, parameters, error);
+    return shellExecute(nativePath(program), parameters, error);
 }
 
 bool WindowsShell::showProperties(QWidget *parent, const QString &path)
@@ -229,13 +299,21 @@ QIcon WindowsShell::programIcon(const QString &program)
 
 QIcon WindowsShell::fileTypeIcon(const QString &path)
 {
-    return QFileIconProvider().icon(QFileInfo(path));
+    const QFileIconProvider icons;
+    const QIcon icon = icons.icon(QFileInfo(path));
+    // Without the shell's icons (another platform plugin), the style's file icon.
+    return icon.isNull() ? icons.icon(QAbstractFileIconProvider::File) : icon;
+}
+
+QString driveIconRoot(const QString &path)
+{
+    return pathtext::rootOf(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QIcon WindowsShell::driveIcon(const QString &path)
 {
-    const QString root = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).left(3);
-    return QFileIconProvider().icon(QFileInfo(root));
+    const QString root = driveIconRoot(path);
+    return root.isEmpty() ? QIcon() : QFileIconProvider().icon(QFileInfo(root));
 }
 
 QString WindowsShell::shortcutTarget(const QString &path)
@@ -246,14 +324,18 @@ QString WindowsShell::shortcutTarget(const QString &path)
     return target.isEmpty() ? path : target;
 }
 
+// Programs go to the shell by their full path: by a bare name the shell would look in
+// the current folder first, where anyone may have put a program of that name.
 QString WindowsShell::paintProgram()
 {
-    return QStringLiteral("mspaint.exe");
+    const QString registered = appPathsProgram(QStringLiteral("mspaint.exe"));
+    return registered.isEmpty() ? programIn({systemFolder()}, QStringLiteral("mspaint.exe"))
+                                : registered;
 }
 
 QString WindowsShell::textEditorProgram()
 {
-    return QStringLiteral("notepad.exe");
+    return programIn({systemFolder(), windowsFolder()}, QStringLiteral("notepad.exe"));
 }
 
 QStringList WindowsShell::paintProgramNames() const
@@ -270,9 +352,7 @@ OpenWithResult WindowsShell::openWith(QWidget *parent, const QString &path, Shel
 {
     win32::ComScope com;
     const std::wstring file = win32::wide(QDir::toNativeSeparators(path));
-    OPENASINFO info{};
-    info.pcszFile = file.c_str();
-    info.oaifInFlags = OAIF_EXEC | OAIF_ALLOW_REGISTRATION;
+    const OPENASINFO info = openWithRequest(file.c_str());
     const HRESULT hr = SHOpenWithDialog(handleOf(parent), &info);
     if (SUCCEEDED(hr))
         return OpenWithResult::Started;
@@ -285,8 +365,8 @@ OpenWithResult WindowsShell::openWith(QWidget *parent, const QString &path, Shel
 bool WindowsShell::showItem(const QString &path, ShellError *error)
 {
     const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return shellExecute(QStringLiteral("explorer.exe"),
-                        QStringLiteral("/select,\"") + native + QLatin1Char('"'), error);
+    return shellExecute(explorerProgram(), QStringLiteral("/select,\"") + native + QLatin1Char('"'),
+                        error);
 }
 
 } // namespace pelmaris::platform

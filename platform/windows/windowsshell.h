@@ -2,6 +2,10 @@
 
 #include "platform/shell.h"
 
+#include <windows.h>
+
+#include <shlobj.h>
+
 namespace pelmaris::platform {
 
 // The Windows shell: ShellExecuteExW, the shell's dialogs, the recycle bin and the
@@ -35,6 +39,21 @@ public:
 // is missing. `root` is a registry path below HKEY_CURRENT_USER for tests, empty for the
 // real places.
 QString registeredBrowser(const QString &client, const QString &testRoot = {});
+
+// The program registered under the shell's App Paths for `name` ("mspaint.exe"), the
+// current user's entry first; empty when none names an existing file. `testRoot` as for
+// registeredBrowser.
+QString appPathsProgram(const QString &name, const QString &testRoot = {});
+
+// The request the open-with chooser gets for a file.
+OPENASINFO openWithRequest(const wchar_t *file);
+
+// The drive or network share whose icon stands for a path's ("C:\" or
+// "\\server\share\"); empty for a path of neither.
+QString driveIconRoot(const QString &path);
+
+// Explorer by its full path in the Windows folder.
+QString explorerProgram();
 
 // The program of a command line: its first element, quoted or not.
 QString programOfCommand(const QString &command);

@@ -105,10 +105,13 @@ QString readShellLinkTarget(const QString &linkFile)
     const std::wstring name = win32::wide(QDir::toNativeSeparators(linkFile));
     if (FAILED(persist->Load(name.c_str(), STGM_READ)))
         return {};
-    // The stored target as it is: no search for a moved target, which could take long
-    // or show a window.
+    // Resolved, as the shell follows a link: a target that moved is looked for, but for a
+    // second at most and with no window of the shell's, and the link file is left as it
+    // is. The path comes with its environment variables expanded ("%ProgramFiles%\…").
+    constexpr DWORD searchMilliseconds = 1000;
+    link->Resolve(nullptr, SLR_NO_UI | SLR_ANY_MATCH | SLR_NOUPDATE | (searchMilliseconds << 16));
     wchar_t target[MAX_PATH * 4] = {};
-    if (link->GetPath(target, int(std::size(target)), nullptr, SLGP_RAWPATH) != S_OK)
+    if (link->GetPath(target, int(std::size(target)), nullptr, SLGP_UNCPRIORITY) != S_OK)
         return {};
     return win32::fromWide(target);
 }

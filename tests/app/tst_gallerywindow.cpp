@@ -239,7 +239,9 @@ void TestGalleryWindow::pageButtons()
     QCOMPARE(calls[0].kind, QStringLiteral("start"));
     QCOMPARE(calls[0].target, w.fake.shell.htmlProgram);
     QCOMPARE(w.form.state().BrowserName1, w.fake.shell.htmlProgram);
-    QCOMPARE(calls[0].parameters, u'"' + w.form.state().TempHtmlFileName1 + u'"');
+    // The page's path in the system's own form.
+    QCOMPARE(calls[0].parameters,
+             u'"' + QDir::toNativeSeparators(w.form.state().TempHtmlFileName1) + u'"');
     QVERIFY(w.fake.dialogs.calls.isEmpty());
 }
 
@@ -487,7 +489,8 @@ void TestGalleryWindow::pageWriteFailureReportedBrowserStillStarts()
              QStringList{"Create HtmlFile Failed, Try Again a little later\r\n" + page});
     const auto calls = starts(w.fake.shell);
     QCOMPARE(calls.size(), 1);
-    QVERIFY(calls[0].parameters.contains(page) || calls[0].target == page);
+    QVERIFY(calls[0].parameters.contains(QDir::toNativeSeparators(page)) ||
+            calls[0].target == page);
     QVERIFY(QDir().rmdir(page));
 }
 

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void closeConfirmation_data();
     void closeConfirmation();
     void tempFilesGoneAfterClose();
+    void sessionEndSavesWithoutAsking();
     void cancelButtonGeometry_data();
     void cancelButtonGeometry();
     void tabsAndCancelButtonFollowResize();
@@ -394,6 +395,28 @@ void TestPelmarisForm::tempFilesGoneAfterClose()
     QCOMPARE(left.size(), page.size());
     QVERIFY(!left.contains("jpg"));
     QCOMPARE(QByteArray(left).replace('\0', "").replace("\r\n", ""), QByteArray());
+}
+
+// A session manager's end (sign-out, shutdown) closes no window: the session's request to
+// save writes the settings and removes the page without the close question, and the
+// system's close that follows asks nothing either. The request itself needs a session
+// manager, which no test has; the Windows tests send the system's own message.
+void TestPelmarisForm::sessionEndSavesWithoutAsking()
+{
+    FakePlatform fake;
+    auto form = makeForm(fake);
+    QVERIFY(showForm(*form));
+    form->ui().ChkBxCloseQuery->setChecked(true);
+    QVERIFY(QFileInfo::exists(form->state().TempHtmlFileName1));
+
+    form->sessionEnding();
+    QVERIFY(fake.dialogs.texts(QStringLiteral("ask")).isEmpty());
+    QCOMPARE(IniFile::load(perUserIni(fake)).readInteger("OPTION", "CloseQuery", -1), 1);
+    QVERIFY(!QFileInfo::exists(form->state().TempHtmlFileName1));
+    QVERIFY(form->isVisible());
+
+    QVERIFY(form->close());
+    QVERIFY(fake.dialogs.texts(QStringLiteral("ask")).isEmpty());
 }
 
 void TestPelmarisForm::cancelButtonGeometry_data()

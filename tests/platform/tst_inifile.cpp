@@ -284,9 +284,10 @@ void TestIniFile::keptLinesKeepTheirBytes_data()
     QTest::newRow("Shift_JIS kept, Japanese written in Shift_JIS")
         << sjisOther << QStringLiteral("/写真/") << QByteArray("name=\x93\xFA\x96\x7B")
         << QByteArray("x=/\x8E\xCA\x90\x5E/") << false;
-    QTest::newRow("Shift_JIS cannot hold it: a byte-order mark")
-        << sjisOther << QStringLiteral("/Bücher/😀") << QByteArray("name=\x93\xFA\x96\x7B")
-        << QStringLiteral("x=/Bücher/😀").toUtf8() << true;
+    // The kept line turns into UTF-8 with the rest, so that it still reads 日本.
+    QTest::newRow("Shift_JIS cannot hold it: UTF-8, the kept line as text")
+        << sjisOther << QStringLiteral("/Bücher/😀") << QStringLiteral("name=日本").toUtf8()
+        << QStringLiteral("x=/Bücher/😀").toUtf8() << false;
     QTest::newRow("undecodable bytes kept")
         << QByteArray("[Other]\r\nbad=\x81\x20\xFF\xFE\x1A\r\n[OPTION]\r\n") << "a"
         << QByteArray("bad=\x81\x20\xFF\xFE\x1A") << QByteArray("x=a") << false;

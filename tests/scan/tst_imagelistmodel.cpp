@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,6 +110,25 @@ private Q_SLOTS:
         model.clearRows(false);
         fill(model, 1);
         QCOMPARE(model.item(0).imageIndex, 4);
+    }
+
+    // The detail view's type icons come from the desktop (Windows has no icon theme),
+    // asked once per extension.
+    void typeIconsFromTheDesktop()
+    {
+        ImageListModel model;
+        QStringList asked;
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        model.setTypeIconSource([&](const QString &path) {
+            asked << path;
+            return QIcon(red);
+        });
+        fill(model, 3);
+        model.setDecoration(ImageListModel::Decoration::SmallIcon);
+        for (int r = 0; r < 3; ++r)
+            QVERIFY(!model.data(model.index(r, 0), Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(asked, QStringList{QStringLiteral("/p/f0/img0.png")});
     }
 
     void reorderKeepsSelections()

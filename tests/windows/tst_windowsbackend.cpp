@@ -4,20 +4,29 @@
 #include "platform/inifile.h"
 #include "platform/pathlimit.h"
 #include "platform/windows/win32text.h"
+#include "platform/windows/windowsdesktop.h"
 #include "platform/windows/windowsfilesystem.h"
 #include "platform/windows/windowsshell.h"
 #include "platform/windows/windowsshortcuts.h"
 #include "platform/windows/windowsspecialfolders.h"
 #include "platform/windows/windowssysteminfo.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 using namespace pelmaris::platform;
 
@@ -136,6 +145,45 @@ private Q_SLOTS:
         QVERIFY(back.bytes.startsWith(cp932));
         QVERIFY(back.bytes.contains("Name=\x95\x5c\x8e\xa6\r\n"));
 
+        // A new file, and one that was ASCII, are written in the code page too (not in
+        // UTF-8, which the maker's other programs would read garbled); a value the code
+        // page cannot hold makes the file UTF-8 with a byte-order mark, other sections'
+        // lines kept as text.
+        const QString fresh = dir.filePath(QStringLiteral("new.ini"));
+        IniFile created = IniFile::load(fresh);
+        created.writeString(QStringLiteral("OPTION"), QStringLiteral("CurrentDir"),
+                            QStringLiteral("Z:\\写真 フォルダ\\"));
+        QVERIFY(created.save(fresh));
+        QCOMPARE(readRegularFile(fresh, 1 << 20).bytes,
+                 QByteArray("[OPTION]\r\nCurrentDir=Z:\\\x8e\xca\x90\x5e \x83\x74\x83\x48\x83"
+                            "\x8b\x83\x5f\\\r\n\r\n"));
+        const QString ascii = dir.filePath(QStringLiteral("ascii.ini"));
+        QVERIFY(writeWholeFile(ascii, "[PROGRAM]\r\nName=Pelmaris.exe\r\n"));
+        IniFile wasAscii = IniFile::load(ascii);
+        wasAscii.writeString(QStringLiteral("PROGRAM"), QStringLiteral("Path"),
+                             QStringLiteral("C:\\写真\\"));
+        QVERIFY(wasAscii.save(ascii));
+        QVERIFY(readRegularFile(ascii, 1 << 20).bytes.contains("Path=C:\\\x8e\xca\x90\x5e\\\r\n"));
+        const QString utf8 = dir.filePath(QStringLiteral("utf8.ini"));
+        QVERIFY(
+            writeWholeFile(utf8, QStringLiteral("[Other]\r\nKept=表示\r\n[PROGRAM]\r\n").toUtf8()));
+        IniFile wasUtf8 = IniFile::load(utf8);
+        wasUtf8.writeString(QStringLiteral("PROGRAM"), QStringLiteral("Path"),
+                            QStringLiteral("C:\\写真\\"));
+        QVERIFY(wasUtf8.save(utf8));
+        const QByteArray rewritten = readRegularFile(utf8, 1 << 20).bytes;
+        QVERIFY2(rewritten.startsWith("[Other]\r\nKept=\x95\x5c\x8e\xa6\r\n"),
+                 rewritten.constData());
+        wasUtf8.writeString(QStringLiteral("PROGRAM"), QStringLiteral("Path"),
+                            QStringLiteral("C:\\사진\\"));
+        QVERIFY(wasUtf8.save(utf8));
+        QVERIFY(readRegularFile(utf8, 1 << 20).bytes.startsWith("\xEF\xBB\xBF[Other]"));
+        const IniFile back2 = IniFile::load(utf8);
+        QCOMPARE(back2.readString(QStringLiteral("Other"), QStringLiteral("Kept"), {}),
+                 QStringLiteral("表示"));
+        QCOMPARE(back2.readString(QStringLiteral("PROGRAM"), QStringLiteral("Path"), {}),
+                 QStringLiteral("C:\\사진\\"));
+
         bool exact = true;
         QCOMPARE(encodeAnsiCodePage(QStringLiteral("写真"), &exact),
                  QByteArray("\x8e\xca\x90\x5e"));
@@ -238,6 +286,160 @@ private Q_SLOTS:
         QVERIFY(down != kNoFolder);
         fs.closeFolder(down);
         fs.closeFolder(up);
+    }
+
+    // Explorer and the file's properties show the program's icon and version.
+    void programHasIconAndVersion()
+    {
+        const std::wstring exe = win32::wide(
+            QStringLiteral("Z:") + QDir::toNativeSeparators(QString::fromUtf8(PELMARIS_PROGRAM)));
+        QVERIFY(ExtractIconExW(exe.c_str(), -1, nullptr, nullptr, 0) >= 1);
+        DWORD ignored = 0;
+        const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+        QVERIFY(size > 0);
+        QByteArray info(int(size), '\0');
+        QVERIFY(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+        VS_FIXEDFILEINFO *fixed = nullptr;
+        UINT length = 0;
+        QVERIFY(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void **>(&fixed), &length));
+        const QString version = QStringLiteral("%1.%2.%3.%4")
+                                    .arg(HIWORD(fixed->dwFileVersionMS))
+                                    .arg(LOWORD(fixed->dwFileVersionMS))
+                                    .arg(HIWORD(fixed->dwFileVersionLS))
+                                    .arg(LOWORD(fixed->dwFileVersionLS));
+        QCOMPARE(version, QString::fromUtf8(PELMARIS_VERSION));
+        wchar_t *text = nullptr;
+        QVERIFY(VerQueryValueW(info.data(), L"\\StringFileInfo\\041104B0\\ProductName",
+                               reinterpret_cast<void **>(&text), &length));
+        QCOMPARE(win32::fromWide(text), QStringLiteral("ペルマリス"));
+    }
+
+    // The temporary folder however long TMP is, and in its long form.
+    void tempPathLongAndUnshortened()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = makeLongFolder(QDir::toNativeSeparators(dir.path()));
+        QVERIFY(folder.size() > MAX_PATH);
+        wchar_t previous[32768] = {};
+        const DWORD had = GetEnvironmentVariableW(L"TMP", previous, 32768);
+        QVERIFY(SetEnvironmentVariableW(L"TMP", win32::wide(folder).c_str()));
+        const QString longOne = WindowsSystemInfo().tempPath();
+        const QString named =
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("長い名前のフォルダ")));
+        QVERIFY(QDir().mkpath(named));
+        wchar_t shortName[MAX_PATH + 1] = {};
+        GetShortPathNameW(win32::wide(named).c_str(), shortName, MAX_PATH + 1);
+        SetEnvironmentVariableW(L"TMP", shortName);
+        const QString lengthened = WindowsSystemInfo().tempPath();
+        QVERIFY(SetEnvironmentVariableW(L"TMP", win32::wide(folder).c_str()));
+        const DWORD needed = GetTempPathW(0, nullptr);
+        SetEnvironmentVariableW(L"TMP", had ? previous : nullptr);
+        // Where the system takes so long a TMP at all, all of it (Wine gives a folder of
+        // its own instead).
+        if (needed > MAX_PATH + 1)
+            QCOMPARE(longOne, folder);
+        QVERIFY(!longOne.isEmpty());
+        QCOMPARE(lengthened.toLower(), named.toLower());
+    }
+
+    // The records handed to the system: the flash of a window in the background (caption
+    // and taskbar button until it comes to the front) and the open-with chooser's
+    // request (run the chosen program, nothing more). What Wine does with them cannot be
+    // seen here.
+    void systemRecords()
+    {
+        const FLASHWINFO flash = attentionFlash(nullptr);
+        QCOMPARE(flash.cbSize, UINT(sizeof(FLASHWINFO)));
+        QCOMPARE(flash.dwFlags, DWORD(15)); // FLASHW_ALL | FLASHW_TIMERNOFG
+        QCOMPARE(flash.uCount, UINT(10));
+        QCOMPARE(flash.dwTimeout, DWORD(500));
+        QCOMPARE(openWithRequest(L"C:\\a.jpg").oaifInFlags, OPEN_AS_INFO_FLAGS(OAIF_EXEC));
+    }
+
+    // Progress belongs on the main window's button, whichever window is active.
+    void taskbarProgressOnTheMainWindow()
+    {
+        QMainWindow main;
+        QWidget viewer;
+        main.show();
+        viewer.show();
+        viewer.activateWindow();
+        QApplication::setActiveWindow(&viewer);
+        QCOMPARE(taskbarWindow(), &main);
+    }
+
+    // A drive whose name the shell is slow to give does not hold the tree up.
+    void driveNamesOffTheWindowThread()
+    {
+        const Qt::HANDLE window = QThread::currentThreadId();
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList labels = labelsOffThread(
+            {QStringLiteral("C:\\"), QStringLiteral("N:\\")},
+            [window](const QString &drive) {
+                if (QThread::currentThreadId() == window)
+                    return QStringLiteral("on the window's thread");
+                if (drive.startsWith(u'N'))
+                    QThread::sleep(3);
+                return QStringLiteral("Local (%1)").arg(drive.left(2));
+            },
+            std::chrono::milliseconds(500));
+        QVERIFY(clock.elapsed() < 2500);
+        QCOMPARE(labels, (QStringList{QStringLiteral("Local (C:)"), QString()}));
+    }
+
+    void driveIconRoots_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("root");
+        QTest::newRow("drive") << QStringLiteral("C:/pics/a.jpg") << QStringLiteral("C:\\");
+        QTest::newRow("share") << QStringLiteral("\\\\server\\share\\pics\\a.jpg")
+                               << QStringLiteral("\\\\server\\share\\");
+    }
+    void driveIconRoots()
+    {
+        QFETCH(QString, path);
+        QTEST(driveIconRoot(path), "root");
+    }
+
+    // The detail view's type icons are the shell's. (A shortcut's target is read with its
+    // environment variables expanded; Wine's shell link takes a "%SystemRoot%\…" target
+    // for a relative path when it is set, so that cannot be shown here.)
+    void fileTypeIconsFromTheShell()
+    {
+        QVERIFY(!WindowsShell().fileTypeIcon(QStringLiteral("C:\\a.jpg")).isNull());
+    }
+
+    // Run with the windows plugin under an X server (and a scale factor): what only a
+    // real window shows.
+    void workAreaInQtPixels()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("windows"))
+            QSKIP("needs the windows plugin");
+        QCOMPARE(WindowsSystemInfo().workArea().size(),
+                 QGuiApplication::primaryScreen()->availableGeometry().size());
+    }
+
+    void closeCommandGreyed()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("windows"))
+            QSKIP("needs the windows plugin");
+        QMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const HWND hwnd = reinterpret_cast<HWND>(window.winId());
+        const auto greyed = [hwnd] {
+            return (GetMenuState(GetSystemMenu(hwnd, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) !=
+                   0;
+        };
+        WindowsDesktop desktop;
+        desktop.setCloseEnabled(&window, false);
+        QVERIFY(greyed());
+        QTest::qWait(200); // Qt's own handling of the window must not undo it
+        QVERIFY(greyed());
+        desktop.setCloseEnabled(&window, true);
+        QVERIFY(!greyed());
     }
 
 private:

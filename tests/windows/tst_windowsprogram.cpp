@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <windows.h>
 
 using pelmaris::app::TPelmarisForm;
 using pelmaris::platform::SpecialFolder;
@@ -33,6 +34,7 @@ class TestWindowsProgram : public QObject {
 
 private Q_SLOTS:
     void listsWritesThePageAndSavesOnClose();
+    void sessionEndSavesWithoutAsking();
 };
 
 void TestWindowsProgram::listsWritesThePageAndSavesOnClose()
@@ -100,6 +102,39 @@ void TestWindowsProgram::listsWritesThePageAndSavesOnClose()
     // Rewritten by the program: it names the program that wrote it and when it closed.
     QVERIFY2(settings.contains("[PROGRAM]") && settings.contains("LastClose="),
              settings.constData());
+}
+
+// Sign-out and shutdown close no window: the settings are saved and the page (which lists
+// the user's pictures) removed when the system asks, with no question that no one could
+// answer, though "終了時に確認" is checked.
+void TestWindowsProgram::sessionEndSavesWithoutAsking()
+{
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        QSKIP("the session's end comes as a message to the window: needs the windows plugin");
+    pelmaris::app::prepareApplication(*qApp);
+    const auto system = pelmaris::platform::makeSystemServices(QApplication::applicationName());
+    const auto services = system->services();
+    const QString ini = pelmaris::app::iniFileToWrite(
+        services.folders->path(SpecialFolder::AppData), services.system->executablePath());
+    QFile::remove(ini);
+    QVERIFY(pelmaris::testfiles::writeFile(ini, "[OPTION]\r\nCloseQuery=1\r\n"));
+
+    auto form = std::make_unique<TPelmarisForm>(services, QStringList{});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QString page = form->state().TempHtmlFileName1;
+    QVERIFY(QFile::exists(page));
+    const HWND hwnd = reinterpret_cast<HWND>(form->winId());
+    QCOMPARE(SendMessageW(hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), LRESULT(TRUE));
+    QFile saved(ini);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray settings = saved.readAll();
+    QVERIFY2(settings.contains("LastClose=") && settings.contains("CloseQuery=1"),
+             settings.constData());
+    QVERIFY(!QFile::exists(page));
+    // Another program cancelled the end: the program goes on.
+    SendMessageW(hwnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    QVERIFY(form->isVisible());
 }
 
 QTEST_MAIN(TestWindowsProgram)

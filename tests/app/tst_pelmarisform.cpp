@@ -373,8 +373,10 @@ void TestPelmarisForm::tempFilesGoneAfterClose()
     QVERIFY(showForm(*form));
     const QStringList temps = {form->state().TempHtmlFileName1, form->state().TempIconFileName1,
                                form->state().TempIconFileName4};
+    // In the user's own folder inside the temporary folder.
     for (const QString &t : temps)
-        QCOMPARE(QFileInfo(t).absolutePath(), QDir(fake.system.temp).absolutePath());
+        QCOMPARE(QFileInfo(QFileInfo(t).absolutePath()).absolutePath(),
+                 QDir(fake.system.temp).absolutePath());
     QVERIFY(!QFileInfo::exists(form->state().TempFileName1));
 
     const QByteArray page = "<html>\r\n<img src=\"/home/someone/写真/a.jpg\">\r\n</html>\r\n";

@@ -483,27 +483,34 @@ void TestScanWindow::cancelBuildKeepsRowsChecked()
     const QStringList before = captions(*w.form.ListModel);
     QCOMPARE(before.size(), 3);
 
-    // The walk's end starts the build; cancel it there, before any poll could finish it.
-    bool closeAfterCancel = false;
-    QObject::connect(w.form.Scanner, &ScanController::scanFinished, &w.form, [&] {
-        QVERIFY(w.form.ui().btnCancel1->isVisible());
-        QVERIFY(!w.form.closeEnabled());
-        w.form.ui().btnCancel1->click();
-        closeAfterCancel = w.form.closeEnabled();
-    });
-    QVERIFY(w.scan(at("slow"), true));
-    QVERIFY(closeAfterCancel);
+    // The additive build of "slow" is held at its sixth picture until the cancel is in, so
+    // that it has listed exactly five rows then, however fast or slow the machine.
+    const QString held = at("slow/5.png");
+    QSemaphore cancelled;
+    w.fake.fileSystem.beforeOpen = [&](const QString &file) {
+        if (file == held && cancelled.tryAcquire(1, 20000))
+            cancelled.release();
+    };
+    w.form.navigateTree(at("slow"));
+    w.form.Scan->pm3AddDetectClick();
+    QTRY_COMPARE_WITH_TIMEOUT(w.form.ListModel->rowCount(), 3 + 5, 20000);
+    QVERIFY(w.form.activity().fillsList());
+    QVERIFY(w.form.ui().btnCancel1->isVisible());
+    QVERIFY(!w.form.closeEnabled());
+    w.form.ui().btnCancel1->click();
+    QVERIFY(w.form.closeEnabled());
     QVERIFY(w.form.state().CancelFlag1);
+    cancelled.release();
+    QVERIFY(w.idle());
 
-    const QStringList after = captions(*w.form.ListModel);
-    QVERIFY2(after.size() < 3 + 21, qPrintable(QString::number(after.size())));
-    QCOMPARE(after.mid(0, 3), before);
-    QCOMPARE(after.mid(3), w.form.ScanList().mid(0, after.size() - 3));
-    QCOMPARE(w.form.ListModel->checkedCount(), after.size());
-    const int n = after.size();
-    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("%1 / 24 発見しました").arg(n));
-    QCOMPARE(w.form.ui().CheckBoxAll1->text(), QStringLiteral("全選択(%1)").arg(n));
-    QCOMPARE(w.form.ui().btnBrowse1->text(), QStringLiteral("選択表示(%1)").arg(n));
+    // The rows made before the cancel stay, all checked; none after the held one comes in,
+    // though other workers may have finished them meanwhile.
+    QCOMPARE(captions(*w.form.ListModel), before + w.form.ScanList().mid(0, 5));
+    QCOMPARE(w.form.ScanList().size(), 21);
+    QCOMPARE(w.form.ListModel->checkedCount(), 8);
+    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("8 / 24 発見しました"));
+    QCOMPARE(w.form.ui().CheckBoxAll1->text(), QStringLiteral("全選択(8)"));
+    QCOMPARE(w.form.ui().btnBrowse1->text(), QStringLiteral("選択表示(8)"));
     QVERIFY(w.form.ui().GridPanel2->isEnabled());
     QVERIFY(w.form.close());
 }

@@ -195,7 +195,12 @@ void TPelmarisForm::FormResize()
 
 void TPelmarisForm::closeEvent(QCloseEvent *event)
 {
-    if (!closeEnabled() || !FormCloseQuery()) {
+    if (!closeEnabled()) {
+        m_routines->showCloseRefused();
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }

@@ -15,6 +15,7 @@ public:
     WindowsDesktop &operator=(const WindowsDesktop &) = delete;
 
     void alert(QWidget *window) override;
+    void alertSound() override;
     void setTaskbarProgress(int percent, bool visible) override;
 
 private:

@@ -325,12 +325,14 @@ void TestPelmarisForm::closeRefusedWhileBusy()
     form->SetCloseEnabled(false);
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
+    QCOMPARE(fake.desktop.sounds, 1);
     QVERIFY(!QFileInfo::exists(perUserIni(fake)));
     QVERIFY(QFileInfo::exists(form->state().TempHtmlFileName1));
 
     form->SetCloseEnabled(true);
     QVERIFY(form->close());
     QVERIFY(QFileInfo::exists(perUserIni(fake)));
+    QCOMPARE(fake.desktop.sounds, 1);
 }
 
 void TestPelmarisForm::closeConfirmation_data()

@@ -129,6 +129,8 @@ private Q_SLOTS:
     void cancelScanListsWhatWasFound_data();
     void cancelScanListsWhatWasFound();
     void cancelBuildKeepsRowsChecked();
+    void refusedCloseIsShown_data();
+    void refusedCloseIsShown();
     void whatCouldNotBeListedIsTold();
     void thumbnailCacheFollowsItsSwitch_data();
     void thumbnailCacheFollowsItsSwitch();
@@ -513,6 +515,56 @@ void TestScanWindow::cancelBuildKeepsRowsChecked()
     QCOMPARE(w.form.ui().btnBrowse1->text(), QStringLiteral("選択表示(8)"));
     QVERIFY(w.form.ui().GridPanel2->isEnabled());
     QVERIFY(w.form.close());
+}
+
+void TestScanWindow::refusedCloseIsShown_data()
+{
+    QTest::addColumn<bool>("walk"); // held while the folder is walked, else while listed
+    QTest::newRow("folder walk") << true;
+    QTest::newRow("list build") << false;
+}
+
+// The window manager cannot grey the close button: a close refused while work runs gives
+// the alert sound and puts the focus on that work's cancel button.
+void TestScanWindow::refusedCloseIsShown()
+{
+    QFETCH(bool, walk);
+    Window w;
+    QVERIFY(w.show());
+    QSemaphore reached;
+    QSemaphore release;
+    const auto hold = [&] {
+        reached.release();
+        if (release.tryAcquire(1, 20000))
+            release.release();
+    };
+    std::atomic<int> reads{0};
+    if (walk)
+        w.fake.fileSystem.beforeRead = [&](const QString &folder) {
+            if (folder.startsWith(at("wide/")) && ++reads == 20)
+                hold();
+        };
+    else
+        w.fake.fileSystem.beforeOpen = [&](const QString &file) {
+            if (file.startsWith(at("wide/")))
+                hold();
+        };
+    w.form.navigateTree(at("wide"));
+    w.form.Scan->ShellTreeView1DblClick();
+    // The build starts from the window's loop: it has to run meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(reached.available() > 0, 20000);
+    QPushButton *cancel = walk ? w.form.ui().btnCancel3 : w.form.ui().btnCancel1;
+    QVERIFY(cancel->isVisible());
+    w.form.ui().ShellTreeView1->setFocus();
+
+    QVERIFY(!w.form.close());
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.fake.desktop.sounds, 1);
+    QCOMPARE(w.form.focusWidget(), cancel);
+    release.release();
+    QVERIFY(w.idle());
+    QVERIFY(w.form.close());
+    QCOMPARE(w.fake.desktop.sounds, 1);
 }
 
 void TestScanWindow::whatCouldNotBeListedIsTold()

@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <atomic>
@@ -136,6 +137,8 @@ private Q_SLOTS:
     void thumbnailCacheFollowsItsSwitch();
     void treeClick_data();
     void treeClick();
+    void enterOnTreeFolder_data();
+    void enterOnTreeFolder();
     void checkAllAndFirstTenth();
     void pathFromOutside_data();
     void pathFromOutside();
@@ -680,6 +683,43 @@ void TestScanWindow::treeClick()
     QStringList want = inside;
     want.sort();
     QCOMPARE(checkedFirst, want);
+}
+
+void TestScanWindow::enterOnTreeFolder_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+}
+
+// Enter on a folder of the tree does what a double-click does: a new scan of that folder.
+void TestScanWindow::enterOnTreeFolder()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, scans);
+    Window w;
+    QVERIFY(w.show());
+    QVERIFY(w.scan(at("mixed")));
+    w.form.navigateTree(at("mixed/sub"));
+    QTreeView *tree = w.form.ui().ShellTreeView1;
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!scans) {
+        QVERIFY(w.form.activity().isIdle());
+        QCOMPARE(w.form.state().DblClickPath1, at("mixed"));
+        QCOMPARE(w.form.ListModel->rowCount(), 6);
+        return;
+    }
+    QVERIFY(w.idle());
+    QCOMPARE(w.form.state().DblClickPath1, at("mixed/sub"));
+    QCOMPARE(w.form.ScanList().size(), 3);
+    QCOMPARE(w.form.ListModel->rowCount(), 3);
+    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("3 / 3 発見しました"));
 }
 
 void TestScanWindow::checkAllAndFirstTenth()

@@ -4,6 +4,7 @@
 #include "scan/foldertreemodel.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTreeView>
@@ -44,6 +45,7 @@ QTreeView *FolderTree::create(QWidget *panel, QMenu *popup, bool showHidden)
 
     connect(m_view, &QTreeView::clicked, this, &FolderTree::clicked);
     connect(m_view, &QTreeView::doubleClicked, this, &FolderTree::doubleClicked);
+    m_view->installEventFilter(this);
     connect(m_view, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint &pos) {
         // A right click selects the node under the pointer before the menu opens.
         const QModelIndex index = m_view->indexAt(pos);
@@ -52,6 +54,24 @@ QTreeView *FolderTree::create(QWidget *panel, QMenu *popup, bool showHidden)
         popup->popup(m_view->viewport()->mapToGlobal(pos));
     });
     return m_view;
+}
+
+bool FolderTree::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter, of either kind, does to the selected folder what a double-click does, so that
+    // the keyboard alone can start a scan; a key held down asks once. With a modifier held
+    // it stays the view's.
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            m_view->currentIndex().isValid()) {
+            if (!key->isAutoRepeat())
+                Q_EMIT doubleClicked();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString FolderTree::selectedPath() const

@@ -44,7 +44,11 @@ public:
 
 Q_SIGNALS:
     void clicked();
+    // A folder double-clicked, or Enter pressed on it: the request to scan it.
     void doubleClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void keepSelectionInView(const QString &loadedFolder);

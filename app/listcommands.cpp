@@ -2,6 +2,7 @@
 
 #include "app/activity.h"
 #include "app/countcaptions.h"
+#include "app/detailcolumns.h"
 #include "app/foldertree.h"
 #include "app/formstate.h"
 #include "app/listpage.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
@@ -46,6 +46,10 @@ ListCommands::ListCommands(const platform::Services &services, MenuCommands &men
     menus.claim(Command::pm1Clear, [this] { pm1ClearClick(); });
     m_detailsViewport = m_controls.details->viewport();
     m_controls.details->viewport()->installEventFilter(this);
+    // The detail columns fit their texts from the start, and again whenever the font or
+    // the style changes what those texts need.
+    m_controls.details->installEventFilter(this);
+    fitDetailColumns(m_controls.details);
 
     // Until a scan has run the list would be a blank area; it says where to begin.
     QWidget *preview = m_controls.preview->viewport();
@@ -72,6 +76,11 @@ bool ListCommands::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize && watched == m_detailsViewport)
         fitPathColumn();
+    if (watched == m_controls.details &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitDetailColumns(m_controls.details);
+        fitPathColumn();
+    }
     if (watched == m_previewViewport && event->type() == QEvent::Resize)
         updateHint();
     return QObject::eventFilter(watched, event);
@@ -149,16 +158,9 @@ void ListCommands::pm1vsReportClick()
     QTreeView *details = m_controls.details;
     m_list.setShownForm(ListForm::Detail);
     m_menus.action(Command::pm1vsReport)->setChecked(true);
-    // Detail columns take their widths from the first row's texts.
-    QHeaderView *header = details->header();
-    if (m_model.rowCount() > 0) {
-        const QFontMetrics metrics(details->font());
-        const scan::ListItem &first = m_model.item(0);
-        for (int column = 5; column >= 1; --column) {
-            const int width = metrics.horizontalAdvance(first.subItems[size_t(column - 1)]) + 24;
-            header->resizeSection(column, width);
-        }
-    }
+    // The detail columns fit the widest text they can show, not the first row's texts, so
+    // that a longer number in another row is never cut. A width the user dragged is reset.
+    fitDetailColumns(details);
     fitPathColumn();
 }
 

@@ -204,7 +204,12 @@ void TPelmarisForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!closeEnabled() || !FormCloseQuery()) {
+    if (!closeEnabled()) {
+        m_routines->showCloseRefused();
+        event->ignore();
+        return;
+    }
+    if (!FormCloseQuery()) {
         event->ignore();
         return;
     }

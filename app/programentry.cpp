@@ -1,6 +1,7 @@
 #include "app/programentry.h"
 
 #include "app/apptitle.h"
+#include "app/commandlineanswers.h"
 #include "app/pelmarisform.h"
 #include "app/viewercommands.h"
 #include "platform/programinfo.h"
@@ -10,8 +11,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace pelmaris::app {
 
@@ -44,8 +48,37 @@ QStringList launchParameters(const QStringList &arguments)
     return parameters;
 }
 
+namespace {
+
+// "--help" and "--version" are answered here, before the application object exists: it
+// would connect to the window system, and fail without a display. Nothing, or the exit
+// status: 0 once the whole text is out, 1 when standard output refused it.
+std::optional<int> answerCommandLine(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString command = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName()
+                                     : QStringLiteral("pelmaris");
+    const std::optional<QString> answer =
+        commandLineAnswer(arguments, command, prefersJapanese(QLocale::system().uiLanguages()));
+    if (!answer)
+        return std::nullopt;
+    const QByteArray bytes = answer->toLocal8Bit();
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+        std::fflush(stdout) == 0;
+    if (!written)
+        std::fputs("pelmaris: standard output could not be written\n", stderr);
+    return written ? 0 : 1;
+}
+
+} // namespace
+
 int runProgram(int argc, char *argv[])
 {
+    if (const std::optional<int> status = answerCommandLine(argc, argv))
+        return *status;
     platform::prepareProcess();
     QApplication application(argc, argv);
     prepareApplication(application);

@@ -38,6 +38,17 @@ void WindowRoutines::SetCloseEnabled(bool enabled)
     m_services.desktop->setCloseEnabled(m_window, enabled);
 }
 
+void WindowRoutines::showCloseRefused()
+{
+    m_services.desktop->alertSound();
+    for (QPushButton *cancel : {m_ui.btnCancel3, m_ui.btnCancel1}) {
+        if (cancel->isVisible()) {
+            cancel->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void WindowRoutines::CenterCancelButton(QWidget *button, QWidget *control)
 {
     if (button->parentWidget() != control) {

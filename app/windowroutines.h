@@ -32,6 +32,10 @@ public:
 
     void SetCloseEnabled(bool enabled) override;
     bool closeEnabled() const { return m_closeEnabled; }
+    // A close refused while the Close command is off. Most window managers cannot grey
+    // the close button, so the refusal is made heard, and the running work's cancel
+    // button takes the focus: the way out is one key away.
+    void showCloseRefused();
     // Makes `button` a child of `control`, sized and centred over it.
     static void CenterCancelButton(QWidget *button, QWidget *control);
 

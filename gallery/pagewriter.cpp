@@ -16,6 +16,13 @@
 
 namespace pelmaris::gallery {
 
+namespace {
+
+// The page lists the user's pictures, and its icons sit beside it: the user's alone.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
 platform::Outcome writePageFile(const QString &path, const QStringList &lines)
 {
     qsizetype size = 3;
@@ -29,7 +36,9 @@ platform::Outcome writePageFile(const QString &path, const QStringList &lines)
         text += QLatin1String("\r\n");
     }
     QString error;
-    if (!platform::writeWholeFile(path, text.toUtf8(), &error))
+    platform::WriteOptions options;
+    options.permissions = OwnerOnly;
+    if (!platform::writeWholeFile(path, text.toUtf8(), options, &error))
         return platform::Outcome::failure(error);
     return {};
 }
@@ -49,6 +58,7 @@ bool writeIconFileOnce(const QString &path, const QIcon &icon, int size)
     // Under a free name only, whole or not at all: a full disk leaves no half icon behind.
     platform::WriteOptions options;
     options.exclusive = true;
+    options.permissions = OwnerOnly;
     return platform::writeWholeFile(path, bytes, options);
 }
 

@@ -7,23 +7,17 @@
 
 namespace pelmaris::platform {
 
-bool createFileExclusively(const QString &path, QString *error)
-{
-    QFile file(path);
-    // NewOnly is O_CREAT|O_EXCL: it refuses an existing name, a dangling link included.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 bool makeTempFileNames(const QString &dir, TempFileNames *names, QString *error)
 {
     QString lastError;
+    const QString folder = privateTempFolder(dir, &lastError);
+    if (folder.isEmpty()) {
+        if (error)
+            *error = lastError;
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString stem = QDir(dir).filePath(
+        const QString stem = QDir(folder).filePath(
             QStringLiteral("tmp") +
             QStringLiteral("%1")
                 .arg(QRandomGenerator::system()->bounded(0x10000u), 4, 16, QLatin1Char('0'))

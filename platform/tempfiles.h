@@ -13,12 +13,21 @@ struct TempFileNames {
     QString icon;
 };
 
-// Creates a unique "tmp…" file in dir, then the ".html" file beside it, both exclusively
-// (never through an existing file or link), and removes the first. On failure returns
-// false and sets *error to the system's message.
+// Creates a unique "tmp…" file in the user's private folder below dir (see
+// privateTempFolder), then the ".html" file beside it, both exclusively (never through an
+// existing file or link) and readable by the user alone, and removes the first. On
+// failure returns false and sets *error to the system's message.
 bool makeTempFileNames(const QString &dir, TempFileNames *names, QString *error);
 
-// Creates an empty file; fails when anything, a link included, already has the name.
+// The folder below the system's temporary folder `tempDir` where this user's temporary
+// files go: one that no other user can enter or list, made when missing and reused by
+// later runs. The page in it lists the user's pictures. Empty on failure, with *error
+// set to the system's message. Chosen per platform.
+QString privateTempFolder(const QString &tempDir, QString *error = nullptr);
+
+// Creates an empty file that only its user can read (on Linux by its mode, 0600; on
+// Windows by the access list it takes from its folder); fails when anything, a link
+// included, already has the name. Chosen per platform.
 bool createFileExclusively(const QString &path, QString *error = nullptr);
 
 // Overwrites each line of a text file with as many NUL characters as it had, then

@@ -12,6 +12,12 @@ void LinuxDesktop::alert(QWidget *window)
     QApplication::alert(window);
 }
 
+// The X server's bell, which desktops turn into their own alert sound.
+void LinuxDesktop::alertSound()
+{
+    QApplication::beep();
+}
+
 void LinuxDesktop::setTaskbarProgress(int percent, bool visible)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();

@@ -13,6 +13,7 @@ public:
     explicit LinuxDesktop(QString desktopFileName) : m_appUri(std::move(desktopFileName)) {}
 
     void alert(QWidget *window) override;
+    void alertSound() override;
     void setTaskbarProgress(int percent, bool visible) override;
 
 private:

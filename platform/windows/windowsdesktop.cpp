@@ -63,6 +63,12 @@ void WindowsDesktop::alert(QWidget *window)
     FlashWindowEx(&info);
 }
 
+// The sound the user's scheme plays for a default beep, as a refused click gets.
+void WindowsDesktop::alertSound()
+{
+    MessageBeep(MB_OK);
+}
+
 void WindowsDesktop::setTaskbarProgress(int percent, bool visible)
 {
     const HWND hwnd = handleOf(taskbarWindow());

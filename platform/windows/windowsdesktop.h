@@ -25,6 +25,7 @@ public:
     WindowsDesktop &operator=(const WindowsDesktop &) = delete;
 
     void alert(QWidget *window) override;
+    void alertSound() override;
     void setTaskbarProgress(int percent, bool visible) override;
     void setCloseEnabled(QWidget *window, bool enabled) override;
 

@@ -12,6 +12,7 @@
 #include "platform/linux/linuxstyles.h"
 #include "platform/specialfolders.h"
 #include "scan/imagelistmodel.h"
+#include "scan/listtexts.h"
 #include "scan/scancontroller.h"
 #include "testfiles.h"
 #include "windowfixture.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void previewAfterDetailWork_data();
     void previewAfterDetailWork();
     void narrowWindowKeepsDetailsInView();
+    void detailColumnsFitTheirWidestTexts_data();
+    void detailColumnsFitTheirWidestTexts();
     void firstStartShowsWhereToBegin();
     void treeKeepsTheScannedFolder();
     void dialogsStartWhereUsedLast();
@@ -158,6 +161,93 @@ void TestLookWindow::narrowWindowKeepsDetailsInView()
         QVERIFY(header->sectionPosition(5) + header->sectionSize(5) > client - 4);
     }
     QCOMPARE(details->textElideMode(), Qt::ElideMiddle);
+}
+
+void TestLookWindow::detailColumnsFitTheirWidestTexts_data()
+{
+    QTest::addColumn<int>("pointSize");   // 0: the window's own font
+    QTest::addColumn<bool>("whileShown"); // the font changes with the details in view
+    QTest::newRow("the window's font") << 0 << false;
+    QTest::newRow("a large font") << 20 << false;
+    QTest::newRow("a large font, set while shown") << 20 << true;
+}
+
+// On a fresh start, "詳細表示" shows every detail and caption whole: the widest texts a
+// column can hold, in every digit, behind a first row of the narrowest ones, and every
+// caption with either sort mark.
+void TestLookWindow::detailColumnsFitTheirWidestTexts()
+{
+    QFETCH(int, pointSize);
+    QFETCH(bool, whileShown);
+    Window w(nullptr, QSize(1600, 800));
+    QFont font = w.form.font();
+    if (pointSize && !whileShown) {
+        font.setPointSize(pointSize);
+        w.form.setFont(font);
+    }
+    QVERIFY(w.show());
+
+    using pelmaris::scan::ListItem;
+    std::vector<ListItem> rows(1);
+    rows[0].caption = QStringLiteral("/p/first.gif");
+    rows[0].subItems = {QStringLiteral("gif"), QStringLiteral("1"), QStringLiteral("1"),
+                        QStringLiteral("1"), QStringLiteral("2024/01/01 01:01:01")};
+    const QStringList formats = {"bmp", "png", "jpeg", "gif", "tiff", "wmphoto", "other"};
+    const auto digits = [](const QString &text, int d) {
+        QString out = text;
+        for (QChar &c : out)
+            if (c.isDigit())
+                c = QChar(u'0' + d);
+        return out;
+    };
+    const QString bytes = pelmaris::scan::formatCount(9999999999);
+    const QString side = pelmaris::scan::formatCount(9999999);
+    for (int d = 0; d < 10; ++d) {
+        ListItem row;
+        row.caption = QStringLiteral("/p/%1.png").arg(d);
+        row.subItems = {formats.at(d % formats.size()), digits(bytes, d), digits(side, d),
+                        digits(side, d), digits(QStringLiteral("2024/12/31 23:59:59"), d)};
+        rows.push_back(row);
+    }
+    w.form.ListModel->appendRows(rows, {});
+    w.form.EnableListControls(true);
+    w.form.ui().RbReport->click();
+    QTreeView *details = w.form.ui().ListView1Details;
+    QVERIFY(details->isVisible());
+    if (whileShown) {
+        font.setPointSize(pointSize);
+        w.form.setFont(font);
+        QCOMPARE(details->font().pointSize(), pointSize);
+    }
+
+    QHeaderView *header = details->header();
+    const QFontMetrics metrics(details->font());
+    for (int column = 1; column <= 5; ++column) {
+        const int width = header->sectionSize(column);
+        for (int row = 0; row < w.form.ListModel->rowCount(); ++row) {
+            const QModelIndex index = w.form.ListModel->index(row, column);
+            const QString text = index.data().toString();
+            // What the list's own drawing needs for the text uncut, margins included.
+            const int needs = details->sizeHintForIndex(index).width();
+            QVERIFY2(needs <= width && metrics.horizontalAdvance(text) < width,
+                     qPrintable(QStringLiteral("column %1, %2: %3 > %4")
+                                    .arg(column)
+                                    .arg(text)
+                                    .arg(needs)
+                                    .arg(width)));
+        }
+        for (int sortColumn : {0, column + 1, -(column + 1)}) {
+            w.form.ListModel->showSortMark(sortColumn);
+            const QString caption = w.form.ListModel->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionSizeHint(column) <= width,
+                     qPrintable(QStringLiteral("caption %1: %2 > %3")
+                                    .arg(caption)
+                                    .arg(header->sectionSizeHint(column))
+                                    .arg(width)));
+        }
+    }
+    // The path takes what the details leave.
+    QCOMPARE(header->sectionPosition(5) + header->sectionSize(5), details->viewport()->width());
 }
 
 void TestLookWindow::firstStartShowsWhereToBegin()

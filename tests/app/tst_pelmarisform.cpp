@@ -326,12 +326,14 @@ void TestPelmarisForm::closeRefusedWhileBusy()
     form->SetCloseEnabled(false);
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
+    QCOMPARE(fake.desktop.sounds, 1);
     QVERIFY(!QFileInfo::exists(perUserIni(fake)));
     QVERIFY(QFileInfo::exists(form->state().TempHtmlFileName1));
 
     form->SetCloseEnabled(true);
     QVERIFY(form->close());
     QVERIFY(QFileInfo::exists(perUserIni(fake)));
+    QCOMPARE(fake.desktop.sounds, 1);
 }
 
 void TestPelmarisForm::closeConfirmation_data()
@@ -374,8 +376,10 @@ void TestPelmarisForm::tempFilesGoneAfterClose()
     QVERIFY(showForm(*form));
     const QStringList temps = {form->state().TempHtmlFileName1, form->state().TempIconFileName1,
                                form->state().TempIconFileName4};
+    // In the user's own folder inside the temporary folder.
     for (const QString &t : temps)
-        QCOMPARE(QFileInfo(t).absolutePath(), QDir(fake.system.temp).absolutePath());
+        QCOMPARE(QFileInfo(QFileInfo(t).absolutePath()).absolutePath(),
+                 QDir(fake.system.temp).absolutePath());
     QVERIFY(!QFileInfo::exists(form->state().TempFileName1));
 
     const QByteArray page = "<html>\r\n<img src=\"/home/someone/写真/a.jpg\">\r\n</html>\r\n";

@@ -35,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 #include <atomic>
@@ -129,11 +130,15 @@ private Q_SLOTS:
     void cancelScanListsWhatWasFound_data();
     void cancelScanListsWhatWasFound();
     void cancelBuildKeepsRowsChecked();
+    void refusedCloseIsShown_data();
+    void refusedCloseIsShown();
     void whatCouldNotBeListedIsTold();
     void thumbnailCacheFollowsItsSwitch_data();
     void thumbnailCacheFollowsItsSwitch();
     void treeClick_data();
     void treeClick();
+    void enterOnTreeFolder_data();
+    void enterOnTreeFolder();
     void checkAllAndFirstTenth();
     void pathFromOutside_data();
     void pathFromOutside();
@@ -483,29 +488,86 @@ void TestScanWindow::cancelBuildKeepsRowsChecked()
     const QStringList before = captions(*w.form.ListModel);
     QCOMPARE(before.size(), 3);
 
-    // The walk's end starts the build; cancel it there, before any poll could finish it.
-    bool closeAfterCancel = false;
-    QObject::connect(w.form.Scanner, &ScanController::scanFinished, &w.form, [&] {
-        QVERIFY(w.form.ui().btnCancel1->isVisible());
-        QVERIFY(!w.form.closeEnabled());
-        w.form.ui().btnCancel1->click();
-        closeAfterCancel = w.form.closeEnabled();
-    });
-    QVERIFY(w.scan(at("slow"), true));
-    QVERIFY(closeAfterCancel);
+    // The additive build of "slow" is held at its sixth picture until the cancel is in, so
+    // that it has listed exactly five rows then, however fast or slow the machine.
+    const QString held = at("slow/5.png");
+    QSemaphore cancelled;
+    w.fake.fileSystem.beforeOpen = [&](const QString &file) {
+        if (file == held && cancelled.tryAcquire(1, 20000))
+            cancelled.release();
+    };
+    w.form.navigateTree(at("slow"));
+    w.form.Scan->pm3AddDetectClick();
+    QTRY_COMPARE_WITH_TIMEOUT(w.form.ListModel->rowCount(), 3 + 5, 20000);
+    QVERIFY(w.form.activity().fillsList());
+    QVERIFY(w.form.ui().btnCancel1->isVisible());
+    QVERIFY(!w.form.closeEnabled());
+    w.form.ui().btnCancel1->click();
+    QVERIFY(w.form.closeEnabled());
     QVERIFY(w.form.state().CancelFlag1);
+    cancelled.release();
+    QVERIFY(w.idle());
 
-    const QStringList after = captions(*w.form.ListModel);
-    QVERIFY2(after.size() < 3 + 21, qPrintable(QString::number(after.size())));
-    QCOMPARE(after.mid(0, 3), before);
-    QCOMPARE(after.mid(3), w.form.ScanList().mid(0, after.size() - 3));
-    QCOMPARE(w.form.ListModel->checkedCount(), after.size());
-    const int n = after.size();
-    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("%1 / 24 発見しました").arg(n));
-    QCOMPARE(w.form.ui().CheckBoxAll1->text(), QStringLiteral("全選択(%1)").arg(n));
-    QCOMPARE(w.form.ui().btnBrowse1->text(), QStringLiteral("選択表示(%1)").arg(n));
+    // The rows made before the cancel stay, all checked; none after the held one comes in,
+    // though other workers may have finished them meanwhile.
+    QCOMPARE(captions(*w.form.ListModel), before + w.form.ScanList().mid(0, 5));
+    QCOMPARE(w.form.ScanList().size(), 21);
+    QCOMPARE(w.form.ListModel->checkedCount(), 8);
+    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("8 / 24 発見しました"));
+    QCOMPARE(w.form.ui().CheckBoxAll1->text(), QStringLiteral("全選択(8)"));
+    QCOMPARE(w.form.ui().btnBrowse1->text(), QStringLiteral("選択表示(8)"));
     QVERIFY(w.form.ui().GridPanel2->isEnabled());
     QVERIFY(w.form.close());
+}
+
+void TestScanWindow::refusedCloseIsShown_data()
+{
+    QTest::addColumn<bool>("walk"); // held while the folder is walked, else while listed
+    QTest::newRow("folder walk") << true;
+    QTest::newRow("list build") << false;
+}
+
+// The window manager cannot grey the close button: a close refused while work runs gives
+// the alert sound and puts the focus on that work's cancel button.
+void TestScanWindow::refusedCloseIsShown()
+{
+    QFETCH(bool, walk);
+    Window w;
+    QVERIFY(w.show());
+    QSemaphore reached;
+    QSemaphore release;
+    const auto hold = [&] {
+        reached.release();
+        if (release.tryAcquire(1, 20000))
+            release.release();
+    };
+    std::atomic<int> reads{0};
+    if (walk)
+        w.fake.fileSystem.beforeRead = [&](const QString &folder) {
+            if (folder.startsWith(at("wide/")) && ++reads == 20)
+                hold();
+        };
+    else
+        w.fake.fileSystem.beforeOpen = [&](const QString &file) {
+            if (file.startsWith(at("wide/")))
+                hold();
+        };
+    w.form.navigateTree(at("wide"));
+    w.form.Scan->ShellTreeView1DblClick();
+    // The build starts from the window's loop: it has to run meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(reached.available() > 0, 20000);
+    QPushButton *cancel = walk ? w.form.ui().btnCancel3 : w.form.ui().btnCancel1;
+    QVERIFY(cancel->isVisible());
+    w.form.ui().ShellTreeView1->setFocus();
+
+    QVERIFY(!w.form.close());
+    QVERIFY(w.form.isVisible());
+    QCOMPARE(w.fake.desktop.sounds, 1);
+    QCOMPARE(w.form.focusWidget(), cancel);
+    release.release();
+    QVERIFY(w.idle());
+    QVERIFY(w.form.close());
+    QCOMPARE(w.fake.desktop.sounds, 1);
 }
 
 void TestScanWindow::whatCouldNotBeListedIsTold()
@@ -621,6 +683,43 @@ void TestScanWindow::treeClick()
     QStringList want = inside;
     want.sort();
     QCOMPARE(checkedFirst, want);
+}
+
+void TestScanWindow::enterOnTreeFolder_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("scans");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+}
+
+// Enter on a folder of the tree does what a double-click does: a new scan of that folder.
+void TestScanWindow::enterOnTreeFolder()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, scans);
+    Window w;
+    QVERIFY(w.show());
+    QVERIFY(w.scan(at("mixed")));
+    w.form.navigateTree(at("mixed/sub"));
+    QTreeView *tree = w.form.ui().ShellTreeView1;
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!scans) {
+        QVERIFY(w.form.activity().isIdle());
+        QCOMPARE(w.form.state().DblClickPath1, at("mixed"));
+        QCOMPARE(w.form.ListModel->rowCount(), 6);
+        return;
+    }
+    QVERIFY(w.idle());
+    QCOMPARE(w.form.state().DblClickPath1, at("mixed/sub"));
+    QCOMPARE(w.form.ScanList().size(), 3);
+    QCOMPARE(w.form.ListModel->rowCount(), 3);
+    QCOMPARE(w.form.ui().StatusPanel1->text(), QStringLiteral("3 / 3 発見しました"));
 }
 
 void TestScanWindow::checkAllAndFirstTenth()

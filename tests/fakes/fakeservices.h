@@ -132,11 +132,13 @@ public:
 class FakeDesktop final : public platform::Desktop {
 public:
     void alert(QWidget *) override { ++alerts; }
+    void alertSound() override { ++sounds; }
     void setTaskbarProgress(int percent, bool visible) override
     {
         progress.append(visible ? percent : -1);
     }
     int alerts = 0;
+    int sounds = 0;
     QList<int> progress; // -1 for hidden
 };
 

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace pelmaris;
 using namespace pelmaris::gallery;
 
@@ -39,6 +41,7 @@ private Q_SLOTS:
     void createHtmlFile();
     void writeFailureIsReturned();
     void iconsAreWrittenOnce();
+    void filesAreTheUsersAlone();
     void nothingForNoPaths();
 };
 
@@ -168,6 +171,32 @@ void TestPageWriter::iconsAreWrittenOnce()
     }
     QVERIFY(!written);
     QVERIFY(!QFile::exists(partial));
+}
+
+// The page lists the user's pictures: it and its icons are the user's alone, also when a
+// page readable by all stood in its place and whatever the umask.
+void TestPageWriter::filesAreTheUsersAlone()
+{
+    fakes::FakePlatform fp;
+    PageRequest r;
+    r.paths = {"/home/u/写真/a.jpg"};
+    r.files = {fp.system.temp + "/t.html", fp.system.temp + "/t.ico", fp.system.temp + "/t.icon"};
+    r.programIcon = squareIcon(Qt::red);
+    fp.shell.icon = squareIcon(Qt::blue);
+    QFile old(r.files.html);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                               QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const mode_t umask = ::umask(0);
+    const bool written = writeHtmlFile(fp.services(), r).ok();
+    ::umask(umask);
+    QVERIFY(written);
+    const QFileDevice::Permissions userBits =
+        QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    for (const QString &file : {r.files.html, r.files.ico, r.files.icon})
+        QCOMPARE(QFile::permissions(file) & ~userBits,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestPageWriter::nothingForNoPaths()

@@ -27,11 +27,21 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 for f in bin/Pelmaris share/pelmaris/Pelmaris.html share/applications/pelmaris.desktop \
-  share/metainfo/example.wendelmoor.Pelmaris.metainfo.xml share/man/man1/Pelmaris.1.gz \
-  share/man/ja/man1/Pelmaris.1.gz share/icons/hicolor/scalable/apps/pelmaris.svg \
+  share/metainfo/example.wendelmoor.Pelmaris.metainfo.xml share/man/man1/pelmaris.1.gz \
+  share/man/ja/man1/pelmaris.1.gz share/icons/hicolor/scalable/apps/pelmaris.svg \
   share/icons/hicolor/16x16/apps/pelmaris.png share/doc/pelmaris/copyright; do
   [ -f "$root/usr/$f" ] || bad "/usr/$f is missing"
 done
+# The lowercase command beside the program, the pages under the program's name beside theirs.
+for link in bin/pelmaris:Pelmaris share/man/man1/Pelmaris.1.gz:pelmaris.1.gz \
+  share/man/ja/man1/Pelmaris.1.gz:pelmaris.1.gz; do
+  [ "$(readlink "$root/usr/${link%%:*}")" = "${link#*:}" ] || bad "/usr/${link%%:*} is no link to ${link#*:}"
+done
+grep -qx 'Exec=pelmaris %f' "$root/usr/share/applications/pelmaris.desktop" \
+  || bad "the menu entry does not run pelmaris"
+
+echo "== --help and --version without a display"
+"$here/../install/answers_without_display.sh" "$root/usr/bin/pelmaris" || bad "answers"
 # Everything under /usr, owned by root.
 [ "$(ls "$root")" = usr ] || bad "files outside /usr: $(ls "$root")"
 dpkg-deb -c "$deb" | awk '$2 != "root/root" {print; bad=1} END {exit bad}' || bad "files not owned by root"
@@ -43,7 +53,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/example.wendelmoor.Pelm
 
 echo "== extracted program under Xvfb"
 xvfb-run -a -s "-screen 0 1600x1000x24" \
-  "$here/../xvfb/folder_argument_lists_images.sh" "$root/usr/bin/Pelmaris" || bad "program run"
+  "$here/../xvfb/folder_argument_lists_images.sh" "$root/usr/bin/pelmaris" || bad "program run"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$here/../xvfb/help_page_opens.sh" \
   "$root/usr/bin/Pelmaris" "$root/usr/share/pelmaris/Pelmaris.html" || bad "help page"
 

@@ -18,6 +18,9 @@ class TestTempFiles : public QObject {
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void namesShareOneStem();
+    void namesAreTheUsersAlone();
+    void privateFolderWhateverHasItsName_data();
+    void privateFolderWhateverHasItsName();
     void neverThroughALink();
     void scrubOverwritesBeforeRemoving();
     void scrubOpensOnlyRegularFiles();
@@ -35,13 +38,100 @@ void TestTempFiles::namesShareOneStem()
 
     const QString base = a.html.chopped(5);
     QVERIFY(QFileInfo(base).fileName().startsWith(QStringLiteral("tmp")));
-    QCOMPARE(QFileInfo(a.html).absolutePath(), QDir(dir.path()).absolutePath());
+    // Both runs' pages lie in the one folder of this user.
+    const QString folder = QFileInfo(a.html).absolutePath();
+    QCOMPARE(QFileInfo(b.html).absolutePath(), folder);
+    QCOMPARE(QFileInfo(folder).absolutePath(), QDir(dir.path()).absolutePath());
     QCOMPARE(a.ico, base + QStringLiteral(".ico"));
     QCOMPARE(a.icon, base + QStringLiteral(".icon"));
     QVERIFY(a.html != b.html);
     // Only the empty page files remain; the first unique file is gone.
     QCOMPARE(QFileInfo(a.html).size(), 0);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2);
+}
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+// A folder only this user can enter: the folder itself, the user's, no access for others.
+bool isClosedFolder(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
+}
+
+} // namespace
+
+// The page lists the user's pictures: nobody else may read it, nor even see its name,
+// whatever the umask.
+void TestTempFiles::namesAreTheUsersAlone()
+{
+    QTemporaryDir dir;
+    const mode_t umask = ::umask(0);
+    TempFileNames names;
+    QString error;
+    const bool made = makeTempFileNames(dir.path(), &names, &error);
+    ::umask(umask);
+    QVERIFY2(made, qPrintable(error));
+    const QString folder = QFileInfo(names.html).absolutePath();
+    QCOMPARE(folder, QDir(dir.path()).filePath(QStringLiteral("pelmaris-%1").arg(::geteuid())));
+    QCOMPARE(privateTempFolder(dir.path()), folder);
+    QVERIFY(isClosedFolder(folder));
+    QCOMPARE(modeOf(names.html) & 07777, mode_t(0600));
+    QVERIFY(createFileExclusively(names.ico));
+    QCOMPARE(modeOf(names.ico) & 07777, mode_t(0600));
+}
+
+void TestTempFiles::privateFolderWhateverHasItsName_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Whether the usual folder is still the one used.
+    QTest::addColumn<bool>("usual");
+    QTest::newRow("the user's own, opened to others") << "open folder" << true;
+    QTest::newRow("a link to a folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+    QTest::newRow("another user's folder") << "foreign folder" << false;
+}
+
+void TestTempFiles::privateFolderWhateverHasItsName()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, usual);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("pelmaris-%1").arg(::geteuid()));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QByteArray encoded = QFile::encodeName(name);
+    if (kind == "open folder") {
+        QCOMPARE(::mkdir(encoded.constData(), 0777), 0);
+        QCOMPARE(::chmod(encoded.constData(), 0777), 0);
+    } else if (kind == "link") {
+        QVERIFY(QFile::link(elsewhere, name));
+    } else if (kind == "file") {
+        QVERIFY(createFileExclusively(name));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("only the superuser can give a folder to another user");
+        QCOMPARE(::mkdir(encoded.constData(), 0700), 0);
+        QCOMPARE(::chown(encoded.constData(), 65534, 65534), 0);
+    }
+
+    TempFileNames names;
+    QString error;
+    QVERIFY2(makeTempFileNames(dir.path(), &names, &error), qPrintable(error));
+    const QString folder = QFileInfo(names.html).absolutePath();
+    QVERIFY(isClosedFolder(folder));
+    QCOMPARE(folder == name, usual);
+    if (!usual)
+        QVERIFY(QFileInfo(folder).fileName().startsWith(QFileInfo(name).fileName() + u'-'));
+    // Nothing went through the link.
+    QVERIFY(QDir(elsewhere).isEmpty());
 }
 
 void TestTempFiles::neverThroughALink()

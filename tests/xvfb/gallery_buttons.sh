@@ -93,7 +93,10 @@ ok "一括表示 at ${x3},${y} started the stand-in browser"
 # Walking up, the first hit lies within one step of the button's lower edge; the other
 # button is clicked a little higher, well inside the row.
 y=$((y - 8))
-page_all=$(cat "$TMPDIR"/tmp*.html 2>/dev/null || true)
+# The page lists the user's pictures: it lies in the user's own folder of the temporary
+# folder, which only the user can enter.
+private="$TMPDIR/pelmaris-$(id -u)"
+page_all=$(cat "$private"/tmp*.html 2>/dev/null || true)
 line_all=$(sed -n 1p "$record")
 
 # "選択表示" sits on the same row; its rows exist once the list build has ended.
@@ -115,9 +118,15 @@ if [ -n "${SHOT_DIR:-}" ]; then
 fi
 
 # Each start got one argument: the page file, in the sandboxed temporary folder.
-pages=("$TMPDIR"/tmp*.html)
+pages=("$private"/tmp*.html)
 if [ ${#pages[@]} -eq 1 ] && [ -f "${pages[0]}" ]; then ok "one page file ${pages[0]}"; else bad "page files: ${pages[*]}"; fi
 page="${pages[0]}"
+[ "$(stat -c %a "$private")" = 700 ] && ok "its folder is the user's alone" \
+  || bad "folder mode $(stat -c %a "$private")"
+for file in "$page" "$private"/tmp*.ico; do
+  [ "$(stat -c %a "$file")" = 600 ] && ok "$(basename "$file") is the user's alone" \
+    || bad "$(basename "$file") mode $(stat -c %a "$file")"
+done
 for line in "$line_all" "$line_checked"; do
   if [ "$line" = "[$page]" ]; then ok "browser started with the page path"; else bad "browser arguments $line, wanted [$page]"; fi
 done
